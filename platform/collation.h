@@ -1,0 +1,20 @@
+#pragma once
+// One German, case-insensitive collation shared by every list and sort.
+
+#include <QByteArray>
+#include <QString>
+
+class QCollator;
+
+namespace platform {
+
+const QCollator& germanCollator();
+// <0, 0, >0 like QString::compare, by the German collation ignoring case.
+int compareText(const QString& a, const QString& b);
+bool sameText(const QString& a, const QString& b);
+// A key whose byte order equals compareText order, for sorting large lists fast.
+QByteArray collationKey(const QString& text);
+QString lowerText(const QString& text);
+QString upperText(const QString& text);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Fixed process formats, independent of the machine's locale:
+// "," decimal, "." thousands, dates "dd.MM.yyyy", times "hh:mm",
+// two-digit years within 50 years back and 49 years ahead.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+inline constexpr QChar DecimalSeparator = u',';
+inline constexpr QChar ThousandSeparator = u'.';
+inline constexpr QChar DateSeparator = u'.';
+
+// Strict parse of a decimal number in the process format ("1234,5", "-3", "1.234,50").
+// Returns the exact number of cents, rounded half to even on the decimal digits.
+std::optional<qint64> parseCents(const QString& text);
+// Like parseCents but throws ConversionError ("'x' ist kein gültiger Gleitkommawert.").
+qint64 centsFromText(const QString& text);
+// "1234,50" (no thousands separator), "-5,00".
+QString formatCents(qint64 cents);
+// "1.234,50" with thousands separators.
+QString formatCentsGrouped(qint64 cents);
+
+// Strict parse of an integer (optional sign, digits only); nullopt on overflow.
+std::optional<qint64> parseInt64(const QString& text);
+
+// Parses "d.m.yyyy", "d.m.yy", "d.m" (current year of `today`), with spaces around
+// numbers and separators and one optional trailing "."; nullopt when not a date.
+std::optional<QDate> parseDate(const QString& text, const QDate& today);
+// Like parseDate with today's date from the interaction seam; throws ConversionError.
+QDate dateFromText(const QString& text);
+QString formatDate(const QDate& date);     // "dd.MM.yyyy"
+QString formatTime(const QTime& time);     // "hh:mm"
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// No exception may cross a Qt slot: handlers run inside guarded(), which turns a
+// conversion failure into the error box the user knows from any desktop program.
+
+#include <QString>
+#include <stdexcept>
+#include <utility>
+
+class QWidget;
+
+namespace platform {
+
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString& germanMessage);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// "'abc' ist kein gültiger Gleitkommawert."
+[[noreturn]] void throwNotAFloat(const QString& text);
+// "'abc' ist kein gültiges Datum."
+[[noreturn]] void throwNotADate(const QString& text);
+// "'abc' ist kein gültiger Integerwert."
+[[noreturn]] void throwNotAnInteger(const QString& text);
+
+void reportConversionError(QWidget* parent, const ConversionError& error);
+
+// Runs f; a ConversionError becomes an error box. Returns false when one was shown.
+template <typename F>
+bool guarded(QWidget* parent, F&& f) {
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const ConversionError& e) {
+        reportConversionError(parent, e);
+        return false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The INI file the windows expect: whole file loaded, section and key names matched
+// ignoring case, order and unknown lines kept, written back only when changed.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class IniFile {
+public:
+    explicit IniFile(const QString& path);  // loads; a missing file reads as empty
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    // CR and LF in a value are stored as blanks.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    bool hasKey(const QString& section, const QString& key) const;
+    QStringList sectionKeys(const QString& section) const;
+    void eraseSection(const QString& section);
+
+    bool isModified() const { return m_modified; }
+    // Writes the file when it was changed; false when that write failed.
+    bool updateFile();
+    QString path() const { return m_path; }
+
+private:
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+
+    QString m_path;
+    QStringList m_lines;
+    bool m_modified = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The ledger state shared by every window for the whole run.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "store/qk_csv.h"
+#include "store/row_index.h"
+#include "store/sorted_text_list.h"
+
+namespace store {
+
+enum class TPrintType { Buchungsliste, PrintPic };
+
+extern std::unique_ptr<TcsvList> BookingList;
+extern QString CurrentFileName;
+extern QString StdFieldNames;
+extern TRowIndex RowIndex;
+extern QString SortField;
+extern bool DownSort;
+extern SortedTextList CategoryList;
+extern QStringList PayeeList;
+extern QString PersonNames;
+extern QString LastPerson;
+extern QString ChosenCategories;
+extern QString CurrencySymbol;
+extern qint64 MaxID;
+extern qint64 CurrentBalance;  // in cents
+extern QDateTime DefaultBookingDate;
+extern QString EditedRecordLine;
+extern TPrintType PrintType;
+inline const QString PaperName = QStringLiteral("DIN A4");
+extern QDateTime PrintFromDate;
+extern QDateTime PrintToDate;
+extern bool ShowEmpf;
+extern bool ShowChartDataList;
+extern bool FirstPageChange;
+extern bool RestoreLastLine;
+extern int LastLine;
+extern int LastTopLine;
+extern QString StyleFile;
+
+// Sets the start values and creates the data and .config folders.
+void initData();
+
+// Writes BookingList to fileName. An empty name fails at once; a failed write is
+// retried once after 2 s. Reports a failure to the user with one German sentence.
+bool SaveData(const QString& fileName, QWidget* parent = nullptr);
+
+}  // namespace store

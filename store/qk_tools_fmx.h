@@ -1,0 +1,56 @@
+#pragma once
+// Folders, settings file, window positions and the small routines every window uses.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class QFontMetricsF;
+class QWidget;
+
+namespace store {
+
+extern QString ExeDir;
+extern QString ResourcesDir;
+extern QString ConfigDir;
+extern QString DataDir;
+extern QString SettingsFile;
+extern QString ProgramName;
+
+// Fixes the folders and the settings path from the executable's path and the
+// environment (HOME, Documents), creates the settings folder. Tests call it with a
+// temporary HOME.
+void initTools(const QString& executablePath);
+
+QString ReadIniString(const QString& section, const QString& ident, const QString& defaultValue);
+// False when the settings file could not be written.
+bool WriteIniString(const QString& section, const QString& ident, const QString& value);
+int ReadIniInteger(const QString& section, const QString& ident, int defaultValue);
+bool WriteIniInteger(const QString& section, const QString& ident, int value);
+
+bool SaveWindowPos(QWidget* form, const QString& ident);
+bool LoadWindowPos(QWidget* form, const QString& ident);
+
+bool IsDate(const QString& s);
+QString EllipsisText(const QFontMetricsF* metrics, const QString& text, double width);
+QString IncludeTrailingSlash(const QString& s);
+QString AdjustMobilePath(const QString& s);
+bool CopyFileKeepAttr(const QString& src, const QString& dst);
+qint64 GetFileSize(const QString& fileName);
+void Delay(unsigned ms, bool processMessages);
+bool BrowseForFolder(const QString& caption, QString& dir);
+void ShowHelp(const QString& topic, QWidget* parent);
+void OpenURL(const QString& url);
+int ThisYear();
+int ThisMonth();
+int LastYear();
+int LastMonth();
+
+// The help window registers itself here; until then ShowHelp shows nothing.
+using HelpWindowHandler = std::function<void(const QString& topic, QWidget* parent)>;
+void setHelpWindowHandler(HelpWindowHandler handler);
+// The archive and settings file ShowHelp chose last.
+extern QString HelpFile;
+extern QString HelpSettingsFile;
+
+}  // namespace store

@@ -1,0 +1,26 @@
+#pragma once
+// The row index: sort keys, each pointing at a row of BookingList, kept sorted.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace store {
+
+struct RowIndexEntry {
+    QString key;           // the sort key as text
+    QByteArray collation;  // precomputed collation key of `key`
+    qint64 row = 0;        // row of BookingList
+};
+
+class TRowIndex {
+public:
+    std::vector<RowIndexEntry> entries;
+
+    qint64 count() const { return qint64(entries.size()); }
+    void clear() { entries.clear(); }
+    qint64 rowAt(qint64 position) const { return entries.at(size_t(position)).row; }
+    const QString& keyAt(qint64 position) const { return entries.at(size_t(position)).key; }
+};
+
+}  // namespace store
