@@ -40,10 +40,12 @@ public:
     QString AListgfc(const QStringList& aList, const QString& fldName, qint64 idx) const;
     QString AListsfc(QStringList& aList, const QString& fldName, const QString& newTxt, qint64 idx) const;
 
-    // True when the file was accepted; a refused or unreadable file leaves the list
-    // exactly as it was. Never throws.
+    // True when the file was accepted; a refused, missing or unreadable file leaves the
+    // list exactly as it was. A file with the magic line but no data marker is read as
+    // a ledger without rows (all its lines kept as header). Never throws.
     bool ReadcsvFile(const QString& fName, const QString& standard);
-    // Atomic write with one retry after 2 s; returns the real result.
+    // Atomic write with one retry after 2 s (user commands held back meanwhile); true
+    // only when the file was written. An empty name fails at once.
     bool SavecsvFile(const QString& fname);
 
     bool AddSection(const QString& secName);
@@ -71,15 +73,26 @@ public:
     QStringList slFilter;
 
 private:
-    // The field's number followed by tr2, or empty when no definition has the name.
+    // tr1 + the field's number + tr2, or empty when no definition has the name.
+    // Served from the caches; allocates only the first time a name is asked for.
     QString fieldKey(const QString& fldName) const;
+    void refreshFieldCache() const;
+    void readFieldDefinitions();
+    void addMissingStandardFields(const QString& standard);
+    // Index of the first header line of the section, or -1.
+    qsizetype findSection(const QString& secName) const;
+    // Index of the key's line inside the section that starts at sectionLine, or -1.
+    qsizetype findSectionKey(qsizetype sectionLine, const QString& key) const;
 
-    mutable QHash<QString, QString> m_keyCache;  // upper-cased name -> number + tr2
+    mutable QHash<QString, QString> m_keyCache;   // upper-cased name -> tr1 + number + tr2
+    mutable QHash<QString, QString> m_nameCache;  // name as asked for -> same key
+    mutable std::size_t m_cachedDefinitions = 0;  // Fieldlist.size() the caches were built for
+    mutable bool m_cacheValid = false;
 };
 
 // Appends one field (number, U+0008, value; U+0001 before it unless it is the first)
-// to a record line under construction. Empty values are skipped; separators and line
-// breaks inside the value become blanks.
+// to a record line under construction. Empty values and names that no definition has
+// are skipped; separators and line breaks inside the value become blanks.
 void AddField(const TcsvList& list, QString& line, const QString& fieldName, const QString& value);
 
 // Separators and line breaks never reach a stored value: they become blanks.
