@@ -21,25 +21,34 @@ extern QString ProgramName;
 // environment (HOME, Documents), creates the settings folder. Tests call it with a
 // temporary HOME.
 void initTools(const QString& executablePath);
+// $HOME, or the home folder of the user's account record when HOME is not set.
+QString HomeDir();
 
+// Empty text (not the default) when section or ident is empty.
 QString ReadIniString(const QString& section, const QString& ident, const QString& defaultValue);
-// False when the settings file could not be written.
+// False when the settings file could not be written. Line breaks become blanks.
 bool WriteIniString(const QString& section, const QString& ident, const QString& value);
 int ReadIniInteger(const QString& section, const QString& ident, int defaultValue);
 bool WriteIniInteger(const QString& section, const QString& ident, int value);
 
+// Stores the normal-state bounds and the state; a minimised window stores nothing.
+// False when the settings file could not be written.
 bool SaveWindowPos(QWidget* form, const QString& ident);
+// False when no position is stored; far-off positions are pulled back.
 bool LoadWindowPos(QWidget* form, const QString& ident);
 
 bool IsDate(const QString& s);
+// Without metrics the text comes back unchanged.
 QString EllipsisText(const QFontMetricsF* metrics, const QString& text, double width);
 QString IncludeTrailingSlash(const QString& s);
 QString AdjustMobilePath(const QString& s);
 bool CopyFileKeepAttr(const QString& src, const QString& dst);
 qint64 GetFileSize(const QString& fileName);
 void Delay(unsigned ms, bool processMessages);
-bool BrowseForFolder(const QString& caption, QString& dir);
+// Starts in dir when it names a folder; dir becomes the chosen folder.
+bool BrowseForFolder(const QString& caption, QString& dir, QWidget* parent = nullptr);
 void ShowHelp(const QString& topic, QWidget* parent);
+// Opens a file, folder or address with the desktop: one program, one argument.
 void OpenURL(const QString& url);
 int ThisYear();
 int ThisMonth();

@@ -1,0 +1,70 @@
+#include "store/data.h"
+
+#include <QDir>
+
+#include "platform/interaction.h"
+#include "store/qk_tools_fmx.h"
+
+namespace store {
+
+std::unique_ptr<TcsvList> BookingList;
+QString CurrentFileName;
+QString StdFieldNames;
+TRowIndex RowIndex;
+QString SortField = QStringLiteral("Datum");
+bool DownSort = true;
+SortedTextList CategoryList;
+QStringList PayeeList;
+QString PersonNames;
+QString LastPerson;
+QString ChosenCategories;
+QString CurrencySymbol = QStringLiteral("€");
+qint64 MaxID = 1;
+qint64 CurrentBalance = 0;
+QDateTime DefaultBookingDate;
+QString EditedRecordLine;
+TPrintType PrintType = TPrintType::Buchungsliste;
+QDateTime PrintFromDate;
+QDateTime PrintToDate;
+bool ShowEmpf = true;
+bool ShowChartDataList = false;
+bool FirstPageChange = true;
+bool RestoreLastLine = false;
+int LastLine = 0;
+int LastTopLine = 0;
+QString StyleFile;
+
+namespace {
+
+const QStringList standardFieldNames = {
+    QStringLiteral("Beleg"),        QStringLiteral("Datum"),   QStringLiteral("Buchungstext"),
+    QStringLiteral("Kategorie"),    QStringLiteral("Empfänger"), QStringLiteral("Ein"),
+    QStringLiteral("Aus"),          QStringLiteral("Bestand"), QStringLiteral("ID"),
+    QStringLiteral("Person"),       QStringLiteral("Splittbuchung"), QStringLiteral("Datalink"),
+    QStringLiteral("Bildliste"),
+};
+
+}  // namespace
+
+void initData() {
+    StdFieldNames = standardFieldNames.join(FieldSeparator);
+    CurrencySymbol = QStringLiteral("€");
+    RowIndex.clear();
+    CategoryList.clear();
+    PayeeList.clear();
+    DefaultBookingDate = platform::ui().now();
+    // A folder that cannot be created is not reported here; the first write into it is.
+    if (!ConfigDir.isEmpty())
+        QDir().mkpath(ConfigDir);
+    if (!DataDir.isEmpty())
+        QDir().mkpath(DataDir);
+}
+
+bool SaveData(const QString& fileName, QWidget* parent) {
+    const bool saved = BookingList && !fileName.isEmpty() && BookingList->SavecsvFile(fileName);
+    if (!saved)
+        platform::showError(parent, QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden."));
+    return saved;
+}
+
+}  // namespace store
