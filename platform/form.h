@@ -2,6 +2,8 @@
 // Base of every dialog: a modal result that buttons set and callers read.
 
 #include <QDialog>
+#include <initializer_list>
+
 #include "platform/interaction.h"
 
 namespace platform {
@@ -18,9 +20,14 @@ public:
     void setModalResult(int result);
 
 protected:
+    // Closing without a result set (Escape, the window's close button) means mrCancel.
     void done(int r) override;
-    // Places the bottom buttons right-aligned against the reference control.
-    void placeBottomButtons(QWidget* reference, std::initializer_list<QWidget*> rightToLeft);
+    // Places the bottom buttons right-aligned against the reference control: the first
+    // button's right edge one unit right of the reference's right edge, each further
+    // button `gap` units left of the previous one; all get height 22 and move `moveDown`
+    // units below their designed place.
+    void placeBottomButtons(QWidget* reference, std::initializer_list<QWidget*> rightToLeft,
+                            int gap = 10, int moveDown = 5);
 
 private:
     int m_modalResult = mrNone;

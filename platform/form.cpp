@@ -1,0 +1,42 @@
+#include "platform/form.h"
+
+namespace platform {
+
+namespace {
+constexpr int ButtonHeight = 22;
+}
+
+Form::Form(QWidget* parent) : QDialog(parent) {}
+
+int Form::ShowModal() {
+    m_modalResult = mrNone;
+    m_modalResult = ui().showModal(*this);
+    return m_modalResult;
+}
+
+void Form::setModalResult(int result) {
+    m_modalResult = result;
+    if (result != mrNone)
+        QDialog::done(result == mrOk || result == mrYes ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void Form::done(int r) {
+    if (m_modalResult == mrNone)
+        m_modalResult = r == QDialog::Accepted ? mrOk : mrCancel;
+    QDialog::done(r);
+}
+
+void Form::placeBottomButtons(QWidget* reference, std::initializer_list<QWidget*> rightToLeft, int gap,
+                              int moveDown) {
+    // Right edges in this form's coordinates, so reference and buttons may sit in
+    // different panels.
+    int rightEdge = reference->mapTo(this, QPoint(reference->width(), 0)).x() + 1;
+    for (QWidget* button : rightToLeft) {
+        const QWidget* parent = button->parentWidget();
+        const int x = parent->mapFrom(this, QPoint(rightEdge - button->width(), 0)).x();
+        button->setGeometry(x, button->y() + moveDown, button->width(), ButtonHeight);
+        rightEdge -= button->width() + gap;
+    }
+}
+
+}  // namespace platform

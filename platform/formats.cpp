@@ -1,0 +1,247 @@
+#include "platform/formats.h"
+
+#include <limits>
+
+#include "platform/guard.h"
+#include "platform/interaction.h"
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 MaxCents = std::numeric_limits<qint64>::max();
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// value = value * 10 + digit, false on overflow.
+bool appendDigit(qint64& value, QChar digit) {
+    const qint64 d = digit.unicode() - u'0';
+    if (value > (MaxCents - d) / 10)
+        return false;
+    value = value * 10 + d;
+    return true;
+}
+
+// Integer part: plain digits, or groups of three after a first group of one to three
+// digits, joined by the thousands separator. Returns the position after it, or -1.
+qsizetype scanIntegerPart(QStringView s, qsizetype pos, QString& digits) {
+    const qsizetype start = pos;
+    while (pos < s.size() && isDigit(s[pos]))
+        digits += s[pos++];
+    if (pos >= s.size() || s[pos] != ThousandSeparator)
+        return pos;
+    if (pos - start < 1 || pos - start > 3)
+        return -1;
+    while (pos < s.size() && s[pos] == ThousandSeparator) {
+        ++pos;
+        for (int i = 0; i < 3; ++i, ++pos) {
+            if (pos >= s.size() || !isDigit(s[pos]))
+                return -1;
+            digits += s[pos];
+        }
+        if (pos < s.size() && isDigit(s[pos]))
+            return -1;
+    }
+    return pos;
+}
+
+// Rounds the fraction digits beyond the cents half to even; true when the cent goes up.
+bool roundsUp(QStringView beyondCents, qint64 cents) {
+    if (beyondCents.isEmpty())
+        return false;
+    const QChar first = beyondCents[0];
+    if (first > u'5')
+        return true;
+    if (first < u'5')
+        return false;
+    for (qsizetype i = 1; i < beyondCents.size(); ++i) {
+        if (beyondCents[i] != u'0')
+            return true;
+    }
+    return cents % 2 != 0;
+}
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
+
+QString formatMagnitude(quint64 magnitude, bool grouped) {
+    QString whole = QString::number(magnitude / 100);
+    if (grouped) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, ThousandSeparator);
+    }
+    return whole + DecimalSeparator + twoDigits(int(magnitude % 100));
+}
+
+QString formatAmount(qint64 cents, bool grouped) {
+    if (cents < 0)
+        return u'-' + formatMagnitude(0 - quint64(cents), grouped);
+    return formatMagnitude(quint64(cents), grouped);
+}
+
+// Reads one to four digits after optional blanks; -1 when there are none or more.
+int readDateNumber(QStringView s, qsizetype& pos, int& digitCount) {
+    while (pos < s.size() && s[pos] == u' ')
+        ++pos;
+    int value = 0;
+    digitCount = 0;
+    while (pos < s.size() && isDigit(s[pos])) {
+        if (++digitCount > 4)
+            return -1;
+        value = value * 10 + (s[pos++].unicode() - u'0');
+    }
+    return digitCount == 0 ? -1 : value;
+}
+
+// Skips blanks and one date separator; false when the separator is missing.
+bool readDateSeparator(QStringView s, qsizetype& pos) {
+    while (pos < s.size() && s[pos] == u' ')
+        ++pos;
+    if (pos >= s.size() || s[pos] != DateSeparator)
+        return false;
+    ++pos;
+    return true;
+}
+
+bool onlyBlanksFrom(QStringView s, qsizetype pos) {
+    for (; pos < s.size(); ++pos) {
+        if (s[pos] != u' ')
+            return false;
+    }
+    return true;
+}
+
+// Two-digit years fall within 50 years back and 49 years ahead of the current year.
+int expandShortYear(int year, int currentYear) {
+    const int pivot = currentYear - 50;
+    int full = year + pivot / 100 * 100;
+    if (full < pivot)
+        full += 100;
+    return full;
+}
+
+}  // namespace
+
+std::optional<qint64> parseCents(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QStringView s(trimmed);
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))
+        negative = s[pos++] == u'-';
+
+    QString integerDigits;
+    pos = scanIntegerPart(s, pos, integerDigits);
+    if (pos < 0)
+        return std::nullopt;
+
+    QString fractionDigits;
+    if (pos < s.size() && s[pos] == DecimalSeparator) {
+        ++pos;
+        while (pos < s.size() && isDigit(s[pos]))
+            fractionDigits += s[pos++];
+        if (fractionDigits.isEmpty())
+            return std::nullopt;
+    }
+    if (pos != s.size() || (integerDigits.isEmpty() && fractionDigits.isEmpty()))
+        return std::nullopt;
+
+    qint64 cents = 0;
+    for (const QChar d : integerDigits) {
+        if (!appendDigit(cents, d))
+            return std::nullopt;
+    }
+    const QString centDigits = fractionDigits.left(2).leftJustified(2, u'0');
+    for (const QChar d : centDigits) {
+        if (!appendDigit(cents, d))
+            return std::nullopt;
+    }
+    if (roundsUp(QStringView(fractionDigits).mid(qMin<qsizetype>(2, fractionDigits.size())), cents)) {
+        if (cents == MaxCents)
+            return std::nullopt;
+        ++cents;
+    }
+    return negative ? -cents : cents;
+}
+
+qint64 centsFromText(const QString& text) {
+    const auto cents = parseCents(text);
+    if (!cents)
+        throwNotAFloat(text);
+    return *cents;
+}
+
+QString formatCents(qint64 cents) { return formatAmount(cents, false); }
+
+QString formatCentsGrouped(qint64 cents) { return formatAmount(cents, true); }
+
+std::optional<qint64> parseInt64(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QStringView s(trimmed);
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))
+        negative = s[pos++] == u'-';
+    if (pos >= s.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; pos < s.size(); ++pos) {
+        if (!isDigit(s[pos]) || !appendDigit(value, s[pos]))
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<QDate> parseDate(const QString& text, const QDate& today) {
+    const QStringView s(text);
+    qsizetype pos = 0;
+    int digits = 0;
+    const int day = readDateNumber(s, pos, digits);
+    if (day < 0 || !readDateSeparator(s, pos))
+        return std::nullopt;
+    const int month = readDateNumber(s, pos, digits);
+    if (month < 0)
+        return std::nullopt;
+
+    int year = today.year();
+    if (!onlyBlanksFrom(s, pos)) {
+        if (!readDateSeparator(s, pos))
+            return std::nullopt;
+        year = readDateNumber(s, pos, digits);
+        if (year < 0)
+            return std::nullopt;  // "d.m." without a year
+        if (digits <= 2)
+            year = expandShortYear(year, today.year());
+        qsizetype rest = pos;
+        while (rest < s.size() && s[rest] == u' ')
+            ++rest;
+        if (rest < s.size() && s[rest] == DateSeparator)
+            ++rest;
+        if (!onlyBlanksFrom(s, rest))
+            return std::nullopt;
+    }
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
+QDate dateFromText(const QString& text) {
+    const auto date = parseDate(text, ui().today());
+    if (!date)
+        throwNotADate(text);
+    return *date;
+}
+
+QString formatDate(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    return twoDigits(date.day()) + DateSeparator + twoDigits(date.month()) + DateSeparator
+           + QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
+}
+
+QString formatTime(const QTime& time) {
+    if (!time.isValid())
+        return {};
+    return twoDigits(time.hour()) + u':' + twoDigits(time.minute());
+}
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/ini_file.h"
+
+#include <limits>
+
+#include "platform/formats.h"
+#include "platform/sanitize.h"
+#include "platform/text_file.h"
+
+namespace platform {
+
+namespace {
+
+// "[Name]" (blanks around allowed) gives Name; anything else gives nothing.
+std::optional<QString> sectionName(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
+        return std::nullopt;
+    return t.mid(1, t.size() - 2).trimmed();
+}
+
+// The key of a "Key=Value" line, or nothing for comments and other lines.
+std::optional<QString> keyName(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.startsWith(u';') || t.startsWith(u'#'))
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString valueOf(const QString& line) { return line.mid(line.indexOf(u'=') + 1); }
+
+QString cleanName(const QString& name) { return lineBreaksToBlank(name).trimmed(); }
+
+}  // namespace
+
+IniFile::IniFile(const QString& path) : m_path(path) {
+    if (auto lines = readTextLines(path))
+        m_lines = std::move(*lines);
+}
+
+int IniFile::findSection(const QString& section) const {
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const auto name = sectionName(m_lines.at(i));
+        if (name && sameName(*name, section))
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::findKey(int sectionLine, const QString& key) const {
+    for (int i = sectionLine + 1; i < m_lines.size() && !sectionName(m_lines.at(i)); ++i) {
+        const auto name = keyName(m_lines.at(i));
+        if (name && sameName(*name, key))
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const {
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    return k < 0 ? defaultValue : valueOf(m_lines.at(k));
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    const auto value = parseInt64(readString(section, key, QString()));
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return int(*value);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+    const QString text = readString(section, key, QString()).trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QString sectionText = cleanName(section);
+    const QString keyText = replaceChars(cleanName(key), QStringLiteral("="));
+    const QString valueText = lineBreaksToBlank(value);
+
+    int s = findSection(sectionText);
+    if (s < 0) {
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
+            m_lines.append(QString());
+        m_lines.append(u'[' + sectionText + u']');
+        m_lines.append(keyText + u'=' + valueText);
+        m_modified = true;
+        return;
+    }
+    if (const int k = findKey(s, keyText); k >= 0) {
+        const QString& old = m_lines.at(k);
+        const QString line = old.left(old.indexOf(u'=') + 1) + valueText;
+        if (line != old) {
+            m_lines[k] = line;
+            m_modified = true;
+        }
+        return;
+    }
+    // New keys go after the section's last non-blank line, before the gap to the next.
+    int insertAt = s + 1;
+    for (int i = s + 1; i < m_lines.size() && !sectionName(m_lines.at(i)); ++i) {
+        if (!m_lines.at(i).trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    m_lines.insert(insertAt, keyText + u'=' + valueText);
+    m_modified = true;
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    const int s = findSection(section);
+    return s >= 0 && findKey(s, key) >= 0;
+}
+
+QStringList IniFile::sectionKeys(const QString& section) const {
+    QStringList keys;
+    const int s = findSection(section);
+    if (s < 0)
+        return keys;
+    for (int i = s + 1; i < m_lines.size() && !sectionName(m_lines.at(i)); ++i) {
+        if (const auto name = keyName(m_lines.at(i)))
+            keys.append(*name);
+    }
+    return keys;
+}
+
+void IniFile::eraseSection(const QString& section) {
+    for (int s = findSection(section); s >= 0; s = findSection(section)) {
+        int end = s + 1;
+        while (end < m_lines.size() && !sectionName(m_lines.at(end)))
+            ++end;
+        m_lines.remove(s, end - s);
+        m_modified = true;
+    }
+}
+
+bool IniFile::updateFile() {
+    if (!m_modified)
+        return true;
+    if (!writeTextLines(m_path, m_lines))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+}  // namespace platform

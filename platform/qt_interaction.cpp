@@ -1,0 +1,110 @@
+#include "platform/qt_interaction.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+
+#include "platform/form.h"
+
+namespace platform {
+
+namespace {
+
+QString captionOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Warning: return QStringLiteral("Warnung");
+    case MessageKind::Error: return QStringLiteral("Fehler");
+    }
+    return {};
+}
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Without a Qt translation loaded, the widget-based file dialog would speak English.
+void useGermanLabels(QFileDialog& dialog, bool saving) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept, saving ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+}
+
+QString runFileDialog(const FileDialogRequest& request, bool saving) {
+    QFileDialog dialog(request.parent, request.caption, request.directory, request.filter);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    useGermanLabels(dialog, saving);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+int QtInteraction::showModal(QDialog& dialog) {
+    const int code = dialog.exec();
+    if (const auto* form = qobject_cast<Form*>(&dialog))
+        return form->ModalResult();
+    return code == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+void QtInteraction::message(MessageKind kind, QWidget* parent, const QString& text) {
+    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool QtInteraction::askYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);  // Escape and closing the box answer No
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString QtInteraction::getOpenFileName(const FileDialogRequest& request) { return runFileDialog(request, false); }
+
+QString QtInteraction::getSaveFileName(const FileDialogRequest& request) { return runFileDialog(request, true); }
+
+QString QtInteraction::browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) {
+    const QString start = !startDir.isEmpty() && QDir(startDir).exists() ? startDir : QString();
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtInteraction::openOnDesktop(const QString& target) {
+    // The target is the one and only argument: no shell ever sees it.
+    QProcess process;
+    process.start(QStringLiteral("xdg-open"), {target});
+    process.waitForFinished(-1);
+}
+
+QDateTime QtInteraction::now() { return QDateTime::currentDateTime(); }
+
+QStringList QtInteraction::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+
+}  // namespace platform
