@@ -1,0 +1,165 @@
+#pragma once
+// The main window: the bookings, categories, payees and evaluation views, the main
+// menu, and the start-up and shut-down of the program. Its methods are spread over
+// one source file per concern (see the section headers below).
+
+#include <QMainWindow>
+#include <QString>
+
+#include "ui_TFrm_Main.h"
+
+class QAbstractButton;
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ledger {
+
+// The window caption, set at the first showing and by every ledger command.
+inline const QString MainCaption = QStringLiteral("Trevanik - Kolvarent 2020, Version 3.01");
+
+class TFrm_Main : public QMainWindow, public Ui::TFrm_Main {
+    Q_OBJECT
+
+public:
+    // Runs the start-up sequence (FormCreate).
+    explicit TFrm_Main(QWidget* parent = nullptr);
+    // Runs the shut-down sequence when closing the window did not already.
+    ~TFrm_Main() override;
+
+    // --- Start-up, first showing, shut-down, views and menus (fMain.cpp, fMain_start.cpp, fMain_views.cpp) ---
+    void FormCreate();
+    void FormShow();
+    // The shut-down sequence: window position, settings, category file. Runs once.
+    void FormClose();
+    bool isShutDown() const { return m_shutDown; }
+    void mBeendenClick();
+
+    void bnBuchungClick();
+    void bnKatClick();
+    void bnEmpfClick();
+    void bnAuswClick();
+    void Umsatzabfrage1Click();
+    void Kategorien1Click();
+    void Empfnger1Click();
+    void Auswertung1Click();
+    void nbAktionPageChanged();
+    // Lays out one view button for the style in use; safe to run any number of times.
+    void bnBuchungApplyStyleLookup(QToolButton* button);
+    void FormResize();
+
+    void Info1Click();
+    void mnu_InfoPathClick();
+    void Exportieren1Click();
+    void sbPrintClick();
+    void Drucken1Click();
+    void Optionen1Click();
+    void Inhalt1Click();
+    // Makes the printer named in the settings the active one; returns the name looked for.
+    QString SelectSavedPrinter();
+
+    // --- Grid, row index and balances (fMain_grid.cpp) ---
+    void SetSortedList(const QString& SortName);
+    void AddToIndex(const QString& SortName, qint64 Idx);
+    void SortDataList();
+    void CalcMoney();
+    // The text of one cell, fetched by the grid's model when it paints.
+    QString sgBillGetValue(int ACol, int ARow) const;
+    void sgBillHeaderClick(int Column);
+    void sgBillCellClick(int Column, int Row);
+    // The grid's row count := the number of RowIndex entries.
+    void UpdateRowCount();
+    // Repaints the grid; its cells are fetched anew.
+    void RefreshGrid();
+
+    // --- Ledger file commands and recent files (fMain_files.cpp) ---
+    void Neu1Click();
+    void mnu_OpenClick();
+    void mnu_ReopenClick(QAction* Sender);
+    void Speichern1Click();
+    void Speichernunter1Click();
+    void Schliessen1Click();
+    void HandleReopenMenu(const QString& F);
+    void EnableDisableButtons(bool B);
+    void AddFirst();
+    void CheckCSV_StdHeaders(const QString& fld);
+
+    // --- Categories and payees (fMain_categories.cpp) ---
+    // Fills CategoryList from its files and shows the file's path in pnKatFileName.
+    void LoadCategories();
+    void Reloadkats();
+    bool KatInKonten(const QString& s) const;
+    void bnAddMainkatClick();
+    void bnAddSubKatClick();
+    void bnKatEditClick();
+    void bnKatDeleteClick();
+    void bnNewEmpfClick();
+    void bnEditEmpfClick();
+    void bnDelEmpfClick();
+
+    // --- Booking commands and templates (fMain_bookings.cpp) ---
+    void sbInClick();
+    void sbOutClick();
+    void sbEditClick();
+    void sbDeleteClick();
+    void sgBillCellDblClick(int Column, int Row);
+    void DoEditEntry(qint64 P);
+    void EditKontoEntry(qint64 P);
+
+    // --- Split bookings, persons and search (fMain_split.cpp, fMain_persons.cpp, fMain_search.cpp) ---
+    void bnSplittbuchungClick();
+    void EditSplittbuchung(qint64 P);
+    void MenuItem1Click();
+    void Suchen1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectCommands();
+    void bind(QAction* action, void (TFrm_Main::*handler)());
+    void bind(QAbstractButton* button, void (TFrm_Main::*handler)());
+    void showView(int page, QToolButton* button);
+    void loadPayees();
+    void openLastLedger();
+    void enterNoLedgerState();
+    void selectGridRow(int row);
+    void showFileSize();
+
+    bool m_shown = false;
+    bool m_shutDown = false;
+};
+
+// --- Start-up, first showing, shut-down, views and menus (fMain.cpp, fMain_start.cpp, fMain_views.cpp) ---
+inline const QString DefaultStyleFile = QStringLiteral("SlateClassico.style");
+// The style file named by the settings value, or the default for a name without ".style".
+QString StyleFileFromSetting(const QString& value);
+// StyleFile := StyleName; loads ResourcesDir/StyleName as the application's style sheet.
+void ApplyStyle(const QString& StyleName);
+
+// --- Grid, row index and balances (fMain_grid.cpp) ---
+QString DateSortKey(const QString& D);
+qint64 MapRow(qint64 Row);
+
+// --- Ledger file commands and recent files (fMain_files.cpp) ---
+void UpdateMaxID();
+QString NextFieldNr();
+
+// --- Categories and payees (fMain_categories.cpp) ---
+void RemoveEmptyCategories();
+// Merges the bookings' categories into CategoryList and writes "StdKat.dat".
+bool SaveStdCategories();
+void AddBookingCategories();
+QString TreeItemPath(const QTreeWidgetItem* Item);
+QTreeWidgetItem* NextTreeItem(QTreeWidgetItem* Item);
+QTreeWidgetItem* FindTreeItem(QTreeWidget* Tree, const QString& Text);
+
+// --- Booking commands and templates (fMain_bookings.cpp) ---
+qint64 NextBelegNr();
+
+// --- Split bookings, persons and search (fMain_split.cpp, fMain_persons.cpp, fMain_search.cpp) ---
+
+}  // namespace ledger

@@ -1,0 +1,7 @@
+#include "ledger/fMain.h"
+
+namespace ledger {
+
+void TFrm_Main::MenuItem1Click() {}
+
+}  // namespace ledger
