@@ -11,6 +11,7 @@ namespace ledger {
 
 TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
+    InitGrid();
     connectCommands();
     for (QToolButton* button : {bnBuchung, bnKat, bnEmpf, bnAusw})
         button->installEventFilter(this);

@@ -59,6 +59,8 @@ public:
     QString SelectSavedPrinter();
 
     // --- Grid, row index and balances (fMain_grid.cpp) ---
+    // Gives sgBill its model and its nine columns; the constructor calls it before FormCreate.
+    void InitGrid();
     void SetSortedList(const QString& SortName);
     void AddToIndex(const QString& SortName, qint64 Idx);
     void SortDataList();

@@ -2,6 +2,7 @@
 
 namespace ledger {
 
+void TFrm_Main::InitGrid() {}
 void TFrm_Main::SetSortedList(const QString& SortName) {}
 void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx) {}
 void TFrm_Main::SortDataList() {}
