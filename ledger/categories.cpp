@@ -1,0 +1,194 @@
+#include "ledger/categories.h"
+
+#include <QFileInfo>
+
+#include "ledger/payees.h"
+#include "platform/collation.h"
+#include "platform/text_file.h"
+#include "store/data.h"
+#include "store/qk_csv.h"
+#include "store/qk_tools_fmx.h"
+
+namespace ledger {
+
+namespace {
+
+const QString CategoryField = QStringLiteral("Kategorie");
+
+// Trims characters up to U+0020 at both ends, as the list files always did.
+QString trimLow(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= 0x20)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+// Whether entry lies below prefixEntry ('Auto:Benzin' below 'Auto'), ignoring case.
+bool isBelow(const QString& entry, const QString& prefixEntry) {
+    const QString head = prefixEntry + CategorySeparator;
+    return entry.size() > head.size() && platform::sameText(entry.left(head.size()), head);
+}
+
+void replaceList(const QStringList& lines) {
+    store::CategoryList.clear();
+    for (const QString& line : lines)
+        store::CategoryList.add(line);
+}
+
+// The categories of all bookings join the list (which ignores those it holds).
+void mergeBookingCategories(store::SortedTextList& list) {
+    if (!store::BookingList)
+        return;
+    const qsizetype rows = store::BookingList->DataList.size();
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QString category = store::BookingList->gfc(CategoryField, row);
+        if (!category.isEmpty())
+            list.add(category);
+    }
+}
+
+CategoryNode& childNamed(QList<CategoryNode>& nodes, const QString& text) {
+    for (CategoryNode& node : nodes) {
+        if (platform::sameText(node.text, text))
+            return node;
+    }
+    nodes.append(CategoryNode{text, {}});
+    return nodes.last();
+}
+
+}  // namespace
+
+QString categoryFilePath() {
+    return store::IncludeTrailingSlash(store::DataDir) + QStringLiteral("StdKat.dat");
+}
+
+QString seedFilePath() {
+    return store::IncludeTrailingSlash(store::ResourcesDir) + QStringLiteral("KatVorgabe.dat");
+}
+
+void LoadCategories() {
+    const QString listPath = categoryFilePath();
+    const QString seedPath = seedFilePath();
+    if (!QFileInfo::exists(listPath) && QFileInfo::exists(seedPath))
+        store::CopyFileKeepAttr(seedPath, listPath);  // a failed copy is read below
+
+    const QString source = QFileInfo::exists(listPath) ? listPath
+                           : QFileInfo::exists(seedPath) ? seedPath
+                                                         : QString();
+    if (!source.isEmpty()) {
+        if (const auto lines = platform::readTextLines(source))
+            replaceList(*lines);
+    }
+    RemoveEmptyCategories();
+}
+
+void RemoveEmptyCategories() {
+    for (int i = store::CategoryList.count() - 1; i >= 0; --i) {
+        if (isBlankName(store::CategoryList.at(i)))
+            store::CategoryList.removeAt(i);
+    }
+}
+
+bool SaveStdCategories() {
+    store::SortedTextList merged = store::CategoryList;
+    mergeBookingCategories(merged);
+    store::CategoryList = merged;
+    // A line break inside an entry would split it in two on the next start.
+    QStringList lines;
+    lines.reserve(merged.count());
+    for (const QString& entry : merged.items())
+        lines.append(cleanListLine(entry));
+    return platform::writeTextLines(categoryFilePath(), lines);
+}
+
+void AddBookingCategories() {
+    mergeBookingCategories(store::CategoryList);
+}
+
+bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {
+    const bool whole = category.contains(CategorySeparator);
+    const qsizetype rows = bookings.DataList.size();
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QString used = bookings.gfc(CategoryField, row);
+        if (category == (whole ? used : trimLow(mainPart(used))))
+            return true;
+    }
+    return false;
+}
+
+QString mainPart(const QString& entry) {
+    return entry.section(CategorySeparator, 0, 0);
+}
+
+QString cleanCategoryName(const QString& typed) {
+    QString name = cleanListLine(typed);
+    for (QChar& c : name) {
+        if (c == CategorySeparator || c == TreePathSeparator)
+            c = u' ';
+    }
+    return name;
+}
+
+bool isBlankName(const QString& name) {
+    return trimLow(name).isEmpty();
+}
+
+bool addSubCategory(store::SortedTextList& list, const QString& main, const QString& sub) {
+    if (isBlankName(main) || isBlankName(sub))
+        return false;
+    return list.add(main + CategorySeparator + sub);
+}
+
+QString pathToEntry(const QString& path) {
+    QString entry = path;
+    return entry.replace(TreePathSeparator, CategorySeparator);
+}
+
+void renameCategory(store::SortedTextList& list, const QString& path, const QString& newName) {
+    const QString oldEntry = pathToEntry(path);
+    const qsizetype lastSep = oldEntry.lastIndexOf(CategorySeparator);
+    const QString newEntry = lastSep < 0 ? newName : oldEntry.left(lastSep + 1) + newName;
+
+    QStringList moved;
+    for (int i = list.count() - 1; i >= 0; --i) {
+        const QString entry = list.at(i);
+        if (platform::sameText(entry, oldEntry)) {
+            list.removeAt(i);
+        } else if (isBelow(entry, oldEntry)) {
+            moved.append(newEntry + entry.mid(oldEntry.size()));
+            list.removeAt(i);
+        }
+    }
+    list.add(newEntry);
+    for (const QString& entry : moved)
+        list.add(entry);
+}
+
+void deleteCategory(store::SortedTextList& list, const QString& path) {
+    const QString entry = pathToEntry(path);
+    for (int i = list.count() - 1; i >= 0; --i) {
+        if (platform::sameText(list.at(i), entry) || isBelow(list.at(i), entry))
+            list.removeAt(i);
+    }
+}
+
+QList<CategoryNode> buildCategoryTree(const QStringList& entries) {
+    QList<CategoryNode> tree;
+    for (const QString& entry : entries) {
+        if (isBlankName(entry))
+            continue;
+        // An empty part ends the entry: 'Main:' shows only 'Main', ':Sub' nothing.
+        QList<CategoryNode>* level = &tree;
+        for (const QString& part : entry.split(CategorySeparator)) {
+            if (part.isEmpty())
+                break;
+            level = &childNamed(*level, part).children;
+        }
+    }
+    return tree;
+}
+
+}  // namespace ledger

@@ -1,0 +1,66 @@
+#pragma once
+// The category list: its file "StdKat.dat", the seed "KatVorgabe.dat", the merge with
+// the categories the bookings use, the list edits of the category commands and the
+// category tree as plain data.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "store/sorted_text_list.h"
+
+namespace store {
+class TcsvList;
+}
+
+namespace ledger {
+
+inline constexpr QChar CategorySeparator = u':';  // 'Main:Sub'
+inline constexpr QChar TreePathSeparator = u'\\';  // 'Main\Sub'
+
+QString categoryFilePath();  // DataDir + "StdKat.dat"
+QString seedFilePath();      // ResourcesDir + "KatVorgabe.dat"
+
+// Fills CategoryList from "StdKat.dat" (strict UTF-8, else windows-1252); copies the
+// seed first when the file is missing, and reads the seed itself when the copy failed.
+void LoadCategories();
+// Deletes entries that are empty or hold only characters up to U+0020.
+void RemoveEmptyCategories();
+// Merges the bookings' categories into CategoryList and writes "StdKat.dat".
+// False when the file could not be written; the list keeps everything then.
+bool SaveStdCategories();
+// Merges the bookings' categories into CategoryList without writing.
+void AddBookingCategories();
+// Whether a booking uses the category: a 'Main:Sub' is compared with the whole
+// "Kategorie", a main category with its trimmed main part; exact, case-sensitive.
+bool categoryInBookings(const store::TcsvList& bookings, const QString& category);
+
+// The text before the first ":" (the whole entry when it has none).
+QString mainPart(const QString& entry);
+// A typed name made fit for the category file and a tree path: control characters
+// (line breaks included), ":" and "\" become blanks.
+QString cleanCategoryName(const QString& typed);
+bool isBlankName(const QString& name);
+
+// The list edits of the category commands. A path is 'Main' or 'Main\Sub'.
+// Adds newSub below main; false when the name is blank or the entry exists.
+bool addSubCategory(store::SortedTextList& list, const QString& main, const QString& sub);
+// Renames the item at path; a main category takes its sub-categories along.
+void renameCategory(store::SortedTextList& list, const QString& path, const QString& newName);
+// Removes the entry of path; a main category takes its sub-categories along.
+void deleteCategory(store::SortedTextList& list, const QString& path);
+// 'Main\Sub' -> 'Main:Sub'.
+QString pathToEntry(const QString& path);
+
+// One item of the category tree.
+struct CategoryNode {
+    QString text;
+    QList<CategoryNode> children;
+};
+
+// One top-level item per main category (also for a main category that only occurs
+// in 'Main:Sub' entries), its sub-categories below it. Parts are matched exactly,
+// ignoring case as the list does, never by prefix.
+QList<CategoryNode> buildCategoryTree(const QStringList& entries);
+
+}  // namespace ledger

@@ -1,0 +1,50 @@
+#include "ledger/payees.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/text_file.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+
+namespace ledger {
+
+namespace {
+const QString PayeeFileName = QStringLiteral("Empfaenger.dat");
+}
+
+QString payeeFilePath() {
+    return store::IncludeTrailingSlash(store::DataDir) + PayeeFileName;
+}
+
+bool loadPayees() {
+    const QString path = payeeFilePath();
+    const QString local = QDir::current().filePath(PayeeFileName);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(local))
+        store::CopyFileKeepAttr(local, path);
+    if (!QFileInfo::exists(path))
+        return false;
+    if (const auto lines = platform::readTextLines(path))
+        store::PayeeList = *lines;
+    return true;
+}
+
+bool savePayees() {
+    // A name with a line break would become two payees on the next start.
+    QStringList lines;
+    lines.reserve(store::PayeeList.size());
+    for (const QString& payee : store::PayeeList)
+        lines.append(cleanListLine(payee));
+    return platform::writeTextLines(payeeFilePath(), lines);
+}
+
+QString cleanListLine(const QString& name) {
+    QString result = name;
+    for (QChar& c : result) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return result;
+}
+
+}  // namespace ledger

@@ -1,0 +1,19 @@
+#pragma once
+// The payee list's file "Empfaenger.dat": one payee a line, in list order.
+
+#include <QString>
+
+namespace ledger {
+
+QString payeeFilePath();  // DataDir + "Empfaenger.dat"
+
+// Copies "Empfaenger.dat" from the current folder when DataDir has none, then fills
+// PayeeList from the file. False when there is no payee file.
+bool loadPayees();
+// Writes PayeeList to "Empfaenger.dat"; false when the file could not be written.
+bool savePayees();
+// A name made fit for one line of a list file (payees, categories): control
+// characters, line breaks included, become blanks.
+QString cleanListLine(const QString& name);
+
+}  // namespace ledger
