@@ -125,9 +125,10 @@ private:
     void bind(QAction* action, void (TFrm_Main::*handler)());
     void bind(QAbstractButton* button, void (TFrm_Main::*handler)());
     void showView(int page, QToolButton* button);
-    void loadPayees();
     void openLastLedger();
     void enterNoLedgerState();
+    int gridRowCount() const;
+    int selectedGridRow() const;
     void selectGridRow(int row);
     void showFileSize();
 
@@ -137,6 +138,8 @@ private:
 
 // --- Start-up, first showing, shut-down, views and menus (fMain.cpp, fMain_start.cpp, fMain_views.cpp) ---
 inline const QString DefaultStyleFile = QStringLiteral("SlateClassico.style");
+// The printer that printing uses, as SelectSavedPrinter chose it; empty: the first one.
+extern QString ActivePrinter;
 // The style file named by the settings value, or the default for a name without ".style".
 QString StyleFileFromSetting(const QString& value);
 // StyleFile := StyleName; loads ResourcesDir/StyleName as the application's style sheet.
