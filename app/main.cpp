@@ -1,9 +1,23 @@
+// The program: folders and state first, then the main window and the event loop.
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ledger/fMain.h"
+#include "store/data.h"
+#include "store/font_service.h"
+#include "store/qk_tools_fmx.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    store::initTools(QCoreApplication::applicationFilePath());
+    store::initData();
+    store::installDefaultFont();
+
+    // Applied at the end of the main window's start-up.
+    store::StyleFile = ledger::StyleFileFromSetting(
+        store::ReadIniString(QStringLiteral("Design"), QStringLiteral("Menu"), ledger::DefaultStyleFile));
+
+    ledger::TFrm_Main Frm_Main;
+    Frm_Main.show();
     return app.exec();
 }
