@@ -1,0 +1,266 @@
+#include "tests/support/scripted_interaction.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/form.h"
+
+using platform::MessageKind;
+
+namespace {
+
+enum StepKind { Modal, Message, Question, OpenFile, SaveFile, Folder, Print };
+
+QString kindName(int kind) {
+    switch (kind) {
+    case Modal: return QStringLiteral("modal dialog");
+    case Message: return QStringLiteral("message box");
+    case Question: return QStringLiteral("Ja/Nein question");
+    case OpenFile: return QStringLiteral("open-file dialog");
+    case SaveFile: return QStringLiteral("save-file dialog");
+    case Folder: return QStringLiteral("folder browser");
+    case Print: return QStringLiteral("print dialog");
+    }
+    return {};
+}
+
+QString messageKindName(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information: return QStringLiteral("information");
+    case MessageKind::Warning: return QStringLiteral("warning");
+    case MessageKind::Error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString shortClassName(const QObject& object) {
+    const QString name = QString::fromLatin1(object.metaObject()->className());
+    return name.mid(name.lastIndexOf(u':') + 1);
+}
+
+QString dialogName(const QDialog& dialog) {
+    return dialog.objectName().isEmpty() ? shortClassName(dialog) : dialog.objectName();
+}
+
+bool dialogMatches(const QDialog& dialog, const QString& wanted) {
+    return wanted.isEmpty() || dialog.objectName() == wanted || shortClassName(dialog) == wanted
+           || QString::fromLatin1(dialog.metaObject()->className()) == wanted;
+}
+
+}  // namespace
+
+struct ScriptedInteraction::Step {
+    int kind = Modal;
+    QString text;  // dialog name, message part, file or folder path
+    MessageKind messageKind = MessageKind::Information;
+    bool answer = false;
+    ModalAnswer modalAnswer;
+    std::function<void(QPrinter&)> printerSetup;
+
+    QString describe() const {
+        switch (kind) {
+        case Message:
+            return QStringLiteral("%1 box containing \"%2\"").arg(messageKindName(messageKind), text);
+        case Question:
+            return QStringLiteral("question containing \"%1\" answered %2").arg(text, answer ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+        case Modal:
+            return QStringLiteral("modal dialog \"%1\"").arg(text);
+        default:
+            return QStringLiteral("%1 answering \"%2\"").arg(kindName(kind), text);
+        }
+    }
+};
+
+ScriptedInteraction::ScriptedInteraction() : m_now(QDate(2024, 6, 15), QTime(12, 0)) {}
+
+ScriptedInteraction::~ScriptedInteraction() = default;
+
+ScriptedInteraction& ScriptedInteraction::expectModal(ModalAnswer answer, const QString& dialogName) {
+    auto step = std::make_unique<Step>();
+    step->kind = Modal;
+    step->text = dialogName;
+    step->modalAnswer = std::move(answer);
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectModalClick(const QString& buttonName, const QString& dialogName) {
+    return expectModal(
+        [buttonName](QDialog& dialog) {
+            auto* button = dialog.findChild<QAbstractButton*>(buttonName);
+            if (!button) {
+                ADD_FAILURE() << "Dialog " << qPrintable(::dialogName(dialog)) << " has no button "
+                              << qPrintable(buttonName);
+                return int(platform::mrCancel);
+            }
+            button->click();
+            return resultOf(dialog);
+        },
+        dialogName);
+}
+
+ScriptedInteraction& ScriptedInteraction::expectMessage(MessageKind kind, const QString& textPart) {
+    auto step = std::make_unique<Step>();
+    step->kind = Message;
+    step->messageKind = kind;
+    step->text = textPart;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectQuestion(bool answerYes, const QString& textPart) {
+    auto step = std::make_unique<Step>();
+    step->kind = Question;
+    step->answer = answerYes;
+    step->text = textPart;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectOpenFile(const QString& path) {
+    auto step = std::make_unique<Step>();
+    step->kind = OpenFile;
+    step->text = path;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectSaveFile(const QString& path) {
+    auto step = std::make_unique<Step>();
+    step->kind = SaveFile;
+    step->text = path;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectFolder(const QString& path) {
+    auto step = std::make_unique<Step>();
+    step->kind = Folder;
+    step->text = path;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectPrintDialog(bool accept, std::function<void(QPrinter&)> setup) {
+    auto step = std::make_unique<Step>();
+    step->kind = Print;
+    step->answer = accept;
+    step->printerSetup = std::move(setup);
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+QStringList ScriptedInteraction::messageTexts() const {
+    QStringList texts;
+    for (const auto& m : m_messages)
+        texts.append(m.text);
+    return texts;
+}
+
+void ScriptedInteraction::verifyAllConsumed() {
+    for (const auto& step : m_steps)
+        ADD_FAILURE() << "Scripted but never asked: " << qPrintable(step->describe());
+    m_steps.clear();
+}
+
+int ScriptedInteraction::resultOf(QDialog& dialog) {
+    if (const auto* form = qobject_cast<platform::Form*>(&dialog))
+        return form->ModalResult();
+    return dialog.result() == QDialog::Accepted ? platform::mrOk : platform::mrCancel;
+}
+
+std::unique_ptr<ScriptedInteraction::Step> ScriptedInteraction::take(int kind, const QString& asked) {
+    if (m_steps.empty()) {
+        ADD_FAILURE() << "Unexpected " << qPrintable(asked) << " (nothing more was scripted)";
+        return nullptr;
+    }
+    if (m_steps.front()->kind != kind) {
+        ADD_FAILURE() << "Unexpected " << qPrintable(asked) << "; scripted next: "
+                      << qPrintable(m_steps.front()->describe());
+        return nullptr;
+    }
+    auto step = std::move(m_steps.front());
+    m_steps.pop_front();
+    return step;
+}
+
+int ScriptedInteraction::showModal(QDialog& dialog) {
+    const QString name = dialogName(dialog);
+    m_modalDialogs.append(name);
+    auto step = take(Modal, QStringLiteral("modal dialog \"%1\"").arg(name));
+    if (!step)
+        return platform::mrCancel;
+    if (!dialogMatches(dialog, step->text))
+        ADD_FAILURE() << "Modal dialog \"" << qPrintable(name) << "\" shown where \"" << qPrintable(step->text)
+                      << "\" was scripted";
+    // Shown as exec() would show it, so show handlers run before the answer.
+    dialog.setResult(0);
+    dialog.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const int result = step->modalAnswer(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
+    return result;
+}
+
+void ScriptedInteraction::message(MessageKind kind, QWidget*, const QString& text) {
+    m_messages.push_back({kind, text});
+    auto step = take(Message, QStringLiteral("%1 box \"%2\"").arg(messageKindName(kind), text));
+    if (!step)
+        return;
+    if (step->messageKind != kind || !text.contains(step->text))
+        ADD_FAILURE() << "Shown " << qPrintable(messageKindName(kind)) << " box \"" << qPrintable(text)
+                      << "\"; scripted: " << qPrintable(step->describe());
+}
+
+bool ScriptedInteraction::askYesNo(QWidget*, const QString& text) {
+    m_messages.push_back({MessageKind::Information, text});
+    auto step = take(Question, QStringLiteral("question \"%1\"").arg(text));
+    if (!step)
+        return false;
+    if (!text.contains(step->text))
+        ADD_FAILURE() << "Asked \"" << qPrintable(text) << "\"; scripted: " << qPrintable(step->describe());
+    return step->answer;
+}
+
+QString ScriptedInteraction::getOpenFileName(const platform::FileDialogRequest& request) {
+    m_fileRequests.push_back(request);
+    auto step = take(OpenFile, QStringLiteral("open-file dialog \"%1\"").arg(request.caption));
+    return step ? step->text : QString();
+}
+
+QString ScriptedInteraction::getSaveFileName(const platform::FileDialogRequest& request) {
+    m_fileRequests.push_back(request);
+    auto step = take(SaveFile, QStringLiteral("save-file dialog \"%1\"").arg(request.caption));
+    return step ? step->text : QString();
+}
+
+QString ScriptedInteraction::browseForFolder(QWidget*, const QString& caption, const QString&) {
+    auto step = take(Folder, QStringLiteral("folder browser \"%1\"").arg(caption));
+    return step ? step->text : QString();
+}
+
+bool ScriptedInteraction::printDialog(QWidget*, QPrinter& printer) {
+    auto step = take(Print, QStringLiteral("print dialog"));
+    if (!step)
+        return false;
+    if (step->printerSetup)
+        step->printerSetup(printer);
+    return step->answer;
+}
+
+void ScriptedInteraction::openOnDesktop(const QString& target) { m_desktopOpens.append(target); }
+
+ScriptedInteractionScope::ScriptedInteractionScope() {
+    auto scripted = std::make_unique<ScriptedInteraction>();
+    m_scripted = scripted.get();
+    m_previous = platform::setInteraction(std::move(scripted));
+}
+
+ScriptedInteractionScope::~ScriptedInteractionScope() {
+    auto mine = platform::setInteraction(std::move(m_previous));
+    m_scripted->verifyAllConsumed();
+}
