@@ -10,6 +10,4 @@ void TFrm_Main::sgBillCellDblClick(int Column, int Row) {}
 void TFrm_Main::DoEditEntry(qint64 P) {}
 void TFrm_Main::EditKontoEntry(qint64 P) {}
 
-qint64 NextBelegNr() { return 1; }
-
 }  // namespace ledger

@@ -1,0 +1,105 @@
+#include "ledger/booking_record.h"
+
+#include <QSet>
+#include <limits>
+
+#include "platform/formats.h"
+#include "store/data.h"
+#include "store/qk_csv.h"
+#include "store/qk_tokens.h"
+
+namespace ledger {
+
+namespace {
+
+const QString Beleg = QStringLiteral("Beleg");
+const QString Datum = QStringLiteral("Datum");
+const QString Buchungstext = QStringLiteral("Buchungstext");
+const QString Empfaenger = QStringLiteral("Empfänger");
+const QString Person = QStringLiteral("Person");
+const QString Kategorie = QStringLiteral("Kategorie");
+const QString Ein = QStringLiteral("Ein");
+const QString Aus = QStringLiteral("Aus");
+const QString Bestand = QStringLiteral("Bestand");
+const QString ID = QStringLiteral("ID");
+
+// The fields the booking dialog owns; every other stored field survives an edit.
+const QStringList dialogFields = {Beleg, Datum, Buchungstext, Empfaenger, Person,
+                                  Kategorie, Ein, Aus, Bestand, ID};
+
+}  // namespace
+
+QString categoryText(const QString& mainCategory, const QString& subCategory) {
+    return subCategory.isEmpty() ? mainCategory : mainCategory + u':' + subCategory;
+}
+
+QString buildBookingRecord(const store::TcsvList& list, const BookingInput& input, qint64 balanceCents,
+                           const QString& id) {
+    // Convert first: a bad amount must leave nothing half-built behind.
+    const qint64 amount = platform::centsFromText(input.amountText);
+    const qint64 balance = input.income ? balanceCents + amount : balanceCents - amount;
+
+    QString line;
+    store::AddField(list, line, Beleg, input.beleg);
+    store::AddField(list, line, Datum, input.date.isValid() ? platform::formatDate(input.date) : QString());
+    store::AddField(list, line, Buchungstext, input.text);
+    store::AddField(list, line, Empfaenger, input.payee);
+    store::AddField(list, line, Person, input.person);
+    store::AddField(list, line, Kategorie, categoryText(input.mainCategory, input.subCategory));
+    store::AddField(list, line, input.income ? Ein : Aus, platform::formatCents(amount));
+    store::AddField(list, line, Bestand, platform::formatCents(balance));
+    store::AddField(list, line, ID, id);
+    return line;
+}
+
+QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow, const BookingInput& input,
+                             qint64 balanceCents, const QString& id) {
+    QString line = buildBookingRecord(list, input, balanceCents, id);
+
+    QSet<QString> ownedNumbers;
+    for (const QString& name : dialogFields) {
+        const QString nr = list.GetNrStr(name);
+        if (!nr.isEmpty())
+            ownedNumbers.insert(nr);
+    }
+    for (const QString& field : oldRow.split(list.tr1, Qt::SkipEmptyParts)) {
+        if (ownedNumbers.contains(field.section(list.tr2, 0, 0)))
+            continue;
+        if (!line.isEmpty())
+            line += list.tr1;
+        line += field;
+    }
+    return line;
+}
+
+std::optional<qint64> storedNumber(const QString& text) {
+    const std::optional<qint64> value = platform::parseInt64(text);
+    if (value && *value == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return value;
+}
+
+qint64 highestId(const store::TcsvList& list, qint64 maxId) {
+    for (qint64 row = 0; row < list.DataList.size(); ++row) {
+        const std::optional<qint64> id = storedNumber(list.gfc(ID, row));
+        if (id && *id > maxId)
+            maxId = *id;
+    }
+    return maxId;
+}
+
+qint64 NextBelegNr(const store::TcsvList& list) {
+    qint64 largest = 0;
+    for (qint64 row = 0; row < list.DataList.size(); ++row) {
+        const std::optional<qint64> nr = storedNumber(list.gfc(Beleg, row));
+        if (nr && *nr > largest)
+            largest = *nr;
+    }
+    return largest + 1;
+}
+
+qint64 NextBelegNr() {
+    return store::BookingList ? NextBelegNr(*store::BookingList) : 1;
+}
+
+}  // namespace ledger

@@ -1,0 +1,61 @@
+#include "ledger/booking_template_search.h"
+
+#include "platform/collation.h"
+#include "platform/sanitize.h"
+#include "store/qk_csv.h"
+#include "store/qk_tokens.h"
+
+namespace ledger {
+
+namespace {
+
+const QChar PartSeparator(0x0006);
+const QChar PartValueSeparator(0x0005);
+const QString SplitCategory = QStringLiteral("Splittbuchung");
+
+QString makeLine(const QStringList& values) {
+    QStringList clean;
+    for (const QString& value : values)
+        clean << platform::replaceChars(value, QString(TemplateSeparator));
+    return clean.join(TemplateSeparator);
+}
+
+}  // namespace
+
+QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType) {
+    QStringList lines;
+    const QString needle = platform::lowerText(searchText);
+    if (needle.isEmpty())
+        return lines;
+
+    const bool income = findType == QStringLiteral("Einnahme");
+    for (qint64 row = 0; row < list.DataList.size(); ++row) {
+        if (!platform::lowerText(list.DataList.at(row)).contains(needle))
+            continue;
+        const auto field = [&](const QString& name) { return list.gfc(name, row); };
+
+        if (field(QStringLiteral("Kategorie")) != SplitCategory) {
+            const QString amount = field(income ? QStringLiteral("Ein") : QStringLiteral("Aus"));
+            if (!amount.isEmpty())
+                lines << makeLine({field(QStringLiteral("Person")), field(QStringLiteral("Buchungstext")),
+                                   field(QStringLiteral("Kategorie")), field(QStringLiteral("Empfänger")), amount});
+            continue;
+        }
+        if (findType != QStringLiteral("Ausgabe") || field(QStringLiteral("Aus")).isEmpty())
+            continue;
+        const QString parts = field(QStringLiteral("Splittbuchung"));
+        const QString payee = field(QStringLiteral("Empfänger"));
+        for (int j = 1, n = store::TokenCount(PartSeparator, parts); j <= n; ++j) {
+            const QString part = store::GetToken(PartSeparator, parts, j);
+            const auto value = [&](int k) { return store::GetToken(PartValueSeparator, part, k); };
+            lines << makeLine({value(1), value(2), value(3), payee, value(4)});
+        }
+    }
+    return lines;
+}
+
+QString templateField(const QString& line, TemplateField field) {
+    return line.section(TemplateSeparator, field - 1, field - 1);
+}
+
+}  // namespace ledger

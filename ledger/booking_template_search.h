@@ -1,0 +1,25 @@
+#pragma once
+// Finds earlier bookings that can fill a new one: ordinary bookings of the wanted
+// direction and, for expenses, every part of a split booking.
+
+#include <QString>
+#include <QStringList>
+
+namespace store {
+class TcsvList;
+}
+
+namespace ledger {
+
+// A template line: person, booking text, category, payee, amount joined by U+0001.
+inline constexpr QChar TemplateSeparator = QChar(0x0001);
+enum TemplateField { tfPerson = 1, tfText, tfCategory, tfPayee, tfAmount };
+
+// The lines of every booking whose stored row contains searchText (both lower-cased),
+// in stored order; findType is "Einnahme" or "Ausgabe". An empty search text finds nothing.
+QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType);
+
+// Field n of a template line (empty when the line has none).
+QString templateField(const QString& line, TemplateField field);
+
+}  // namespace ledger

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "ledger/booking_template_search.h"
+#include "store/qk_csv.h"
+
+namespace {
+
+const QChar F(0x0001);
+const QChar V(0x0008);
+const QChar Part(0x0006);
+const QChar Val(0x0005);
+
+store::TcsvList ledgerWithBookings() {
+    store::TcsvList list;
+    list.NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
+                                "Bestand", "ID", "Person", "Splittbuchung"}
+                        .join(F));
+    const auto row = [](std::initializer_list<std::pair<int, QString>> fields) {
+        QStringList parts;
+        for (const auto& [nr, value] : fields)
+            parts << QString::number(nr) + V + value;
+        return parts.join(F);
+    };
+    // Two parts: Anna / Brot / Lebensmittel:Bäcker / 3,50 and an empty person / two lines / Schule: / 12
+    const QString parts = QString("Anna") + Val + "Brot" + Val + "Lebensmittel:Bäcker" + Val + "3,50" + Val +
+                          Part + Val + "Hefte" + QChar(0x0002) + "Stifte" + Val + "Schule:" + Val + "12" + Val;
+    list.DataList << row({{3, "Gehalt März"}, {4, "Lohn"}, {5, "Firma"}, {6, "2000,00"}, {10, "Ben"}})
+                  << row({{3, "Miete"}, {4, "Wohnen:Miete"}, {5, "Vermieter"}, {7, "800,00"}})
+                  << row({{3, "Einkauf MARKT"}, {4, "Splittbuchung"}, {5, "Markt"}, {7, "15,50"},
+                          {10, "Splitt"}, {11, parts}});
+    return list;
+}
+
+QStringList line(std::initializer_list<QString> fields) { return {QStringList(fields).join(F)}; }
+
+TEST(BookingTemplate, EmptySearchTextFindsNothing) {
+    EXPECT_TRUE(ledger::findTemplateLines(ledgerWithBookings(), "", "Ausgabe").isEmpty());
+}
+
+TEST(BookingTemplate, OnlyBookingsOfTheWantedDirectionQualify) {
+    const store::TcsvList list = ledgerWithBookings();
+    EXPECT_EQ(ledger::findTemplateLines(list, "GEHALT", "Einnahme"),
+              line({"Ben", "Gehalt März", "Lohn", "Firma", "2000,00"}));
+    EXPECT_TRUE(ledger::findTemplateLines(list, "gehalt", "Ausgabe").isEmpty());
+    EXPECT_EQ(ledger::findTemplateLines(list, "miete", "Ausgabe"),
+              line({"", "Miete", "Wohnen:Miete", "Vermieter", "800,00"}));
+}
+
+TEST(BookingTemplate, SplitBookingGivesOneLinePerPartWithItsPayee) {
+    const store::TcsvList list = ledgerWithBookings();
+    // Found through the text of a part; payee and amount of each part.
+    const QStringList expected = line({"Anna", "Brot", "Lebensmittel:Bäcker", "Markt", "3,50"}) +
+                                 line({"", QString("Hefte") + QChar(0x0002) + "Stifte", "Schule:", "Markt", "12"});
+    EXPECT_EQ(ledger::findTemplateLines(list, "stifte", "Ausgabe"), expected);
+    EXPECT_TRUE(ledger::findTemplateLines(list, "stifte", "Einnahme").isEmpty());
+}
+
+TEST(BookingTemplate, SearchesTheWholeStoredRowInStoredOrder) {
+    // "e" occurs in every row: both expenses, split parts after the ordinary booking.
+    const QStringList found = ledger::findTemplateLines(ledgerWithBookings(), "e", "Ausgabe");
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(ledger::templateField(found.at(0), ledger::tfText), "Miete");
+    EXPECT_EQ(ledger::templateField(found.at(1), ledger::tfPerson), "Anna");
+    EXPECT_EQ(ledger::templateField(found.at(2), ledger::tfAmount), "12");
+}
+
+}  // namespace
