@@ -1,0 +1,37 @@
+#pragma once
+// Building and extending the row index, and the date order of the records.
+// Keys compare by the shared German collation ignoring case; a key equal to keys
+// already in the index stands before them, so equal keys end up in the reverse
+// order of their insertion.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "store/row_index.h"
+
+namespace store {
+class TcsvList;
+}
+
+namespace ledger {
+
+// The index of every record for `field`, as one insert per record in record order
+// would leave it, built with precomputed collation keys and one stable sort.
+void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field);
+
+// Inserts the key of record `row` before every equal key.
+void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row);
+
+// The records in the order of a "Datum" index: by date and receipt number, equal
+// keys with the later record first.
+std::vector<qint64> dateOrder(const store::TcsvList& list);
+
+// The rows in the given order.
+QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order);
+
+// The index position shown in grid row `row`: from the top when sorted down,
+// from the bottom otherwise.
+qint64 indexPosition(qint64 row, qint64 count, bool downSort);
+
+}  // namespace ledger

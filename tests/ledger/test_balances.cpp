@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "ledger/balances.h"
+#include "ledger_rows.h"
+
+namespace {
+
+using namespace testing_ledger;
+
+const QDate Today(2024, 6, 15);
+
+QStringList bestandOf(const store::TcsvList& list)
+{
+    QStringList result;
+    for (qint64 row = 0; row < list.DataList.size(); ++row)
+        result.append(list.gfc("Bestand", row));
+    return result;
+}
+
+TEST(Balances, RunInDateOrderAndStopTodayBeforeLaterBookings)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "16.06.2024"}, {"Beleg", "3"}, {"Aus", "5,00"}});    // tomorrow
+    addRecord(*list, {{"Datum", "01.02.2024"}, {"Beleg", "1"}, {"Ein", "100,00"}});
+    addRecord(*list, {{"Datum", "10.03.2024"}, {"Beleg", "2"}, {"Aus", "30,25"}});
+
+    const ledger::Balances balances = ledger::computeBalances(*list, Today);
+    ledger::writeBalances(*list, balances.running);
+
+    EXPECT_EQ(bestandOf(*list), (QStringList{"64,75", "100,00", "69,75"}));
+    EXPECT_EQ(balances.current, 6975);
+    EXPECT_EQ(balances.firstDate, QDate(2024, 2, 1));
+    EXPECT_EQ(balances.lastDate, QDate(2024, 6, 16));
+}
+
+TEST(Balances, AmountsThatAreNoNumbersCountZero)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Ein", "10,00"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Ein", "abc"}, {"Aus", "99,00"}});
+    addRecord(*list, {{"Datum", "03.01.2024"}, {"Aus", "x"}});
+    EXPECT_EQ(ledger::computeBalances(*list, Today).running, (std::vector<qint64>{1000, 1000, 1000}));
+}
+
+TEST(Balances, ExactCentsGiveZeroNotMinusZero)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "1"}, {"Ein", "0,30"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "2"}, {"Aus", "0,10"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "3"}, {"Aus", "0,20"}});
+    const ledger::Balances balances = ledger::computeBalances(*list, Today);
+    EXPECT_EQ(balances.current, 0);
+    EXPECT_EQ(ledger::balanceLabelText(Today, balances.current, "€"), "Saldo (15.06.2024): 0,00 €");
+}
+
+TEST(Balances, UndatedBookingCountsAsToday)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Ein", "5,00"}});
+    addRecord(*list, {{"Beleg", "4"}, {"Ein", "1,00"}});
+    const ledger::Balances balances = ledger::computeBalances(*list, Today);
+    EXPECT_EQ(balances.running, (std::vector<qint64>{600, 100}));  // its key sorts first
+    EXPECT_EQ(balances.current, 600);
+    EXPECT_EQ(balances.firstDate, QDate(2024, 1, 1));
+    EXPECT_EQ(balances.lastDate, Today);
+}
+
+TEST(Balances, EmptyLedgerShowsZeroAndThisMonth)
+{
+    const ledger::Balances balances = ledger::computeBalances(*emptyLedger(), Today);
+    EXPECT_EQ(ledger::balanceLabelText(Today, balances.current, "€"), "Saldo (15.06.2024): 0,00 €");
+    EXPECT_EQ(ledger::periodLabelText(balances.firstDate, balances.lastDate), "Buchungen - Juni 2024 bis Juni 2024");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "ledger/row_index_build.h"
+#include "ledger/sort_keys.h"
+#include "ledger_rows.h"
+
+namespace {
+
+using namespace testing_ledger;
+
+struct KeyCase {
+    const char* field;
+    std::initializer_list<Field> record;
+    const char* key;
+};
+
+TEST(SortKeys, KeyOfEachKindOfField)
+{
+    const KeyCase cases[] = {
+        {"Datum", {{"Datum", "05.03.2021"}, {"Beleg", "17"}}, "2021030500000017"},
+        {"Datum", {{"Beleg", "4"}}, "00000004"},  // undated
+        {"Aus", {{"Aus", "12,50"}}, "000000012,50"},
+        {"Bestand", {{"Bestand", "-3,10"}}, "-00000003,10"},
+        {"Ein", {}, "000000000000"},
+        {"Beleg", {{"Beleg", "A7"}}, "000000A7"},
+        {"Beleg", {{"Beleg", "1234567890"}}, "1234567890"},
+        {"Kategorie", {{"Kategorie", "Wohnen:Miete"}}, "Wohnen:Miete"},
+    };
+    for (const KeyCase& c : cases) {
+        auto list = emptyLedger();
+        addRecord(*list, c.record);
+        EXPECT_EQ(ledger::recordSortKey(*list, c.field, 0), QString(c.key)) << c.field << " " << c.key;
+    }
+}
+
+TEST(SortKeys, DateSortKeyTakesWhatShortTextsHold)
+{
+    EXPECT_EQ(ledger::dateSortKey("31.12.1999"), "19991231");
+    EXPECT_EQ(ledger::dateSortKey("31.12."), "1231");
+    EXPECT_EQ(ledger::dateSortKey("3"), "3");
+    EXPECT_EQ(ledger::dateSortKey(""), "");
+}
+
+QList<qint64> rowsOf(const store::TRowIndex& index)
+{
+    QList<qint64> rows;
+    for (const store::RowIndexEntry& entry : index.entries)
+        rows.append(entry.row);
+    return rows;
+}
+
+TEST(RowIndex, EqualKeysStandInReverseOrderOfInsertion)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "miete"}});   // 0
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "5"}, {"Kategorie", "Auto"}});    // 1
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "Miete"}});   // 2
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "Zins"}});    // 3
+
+    store::TRowIndex byDate;
+    ledger::buildRowIndex(byDate, *list, "Datum");
+    EXPECT_EQ(rowsOf(byDate), (QList<qint64>{1, 3, 2, 0}));
+
+    store::TRowIndex byCategory;
+    ledger::buildRowIndex(byCategory, *list, "Kategorie");
+    EXPECT_EQ(rowsOf(byCategory), (QList<qint64>{1, 2, 0, 3}));  // miete and Miete are equal
+
+    // One more equal key goes before all of them, as a rebuild would put it.
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "MIETE"}});
+    ledger::addToRowIndex(byCategory, *list, "Kategorie", 4);
+    EXPECT_EQ(rowsOf(byCategory), (QList<qint64>{1, 4, 2, 0, 3}));
+    store::TRowIndex rebuilt;
+    ledger::buildRowIndex(rebuilt, *list, "Kategorie");
+    EXPECT_EQ(rowsOf(rebuilt), rowsOf(byCategory));
+}
+
+TEST(RowIndex, UndatedBookingComesFirstByDate)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2000"}, {"Beleg", "1"}});
+    addRecord(*list, {{"Beleg", "4"}});
+    store::TRowIndex index;
+    ledger::buildRowIndex(index, *list, "Datum");
+    EXPECT_EQ(rowsOf(index), (QList<qint64>{1, 0}));
+    EXPECT_EQ(index.keyAt(0), "00000004");
+}
+
+TEST(RowIndex, DateOrderSwapsEqualRecordsOnEveryRun)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "3"}, {"Buchungstext", "A"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "3"}, {"Buchungstext", "B"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "9"}, {"Buchungstext", "C"}});
+
+    const auto texts = [&] {
+        QStringList result;
+        for (qint64 row = 0; row < list->DataList.size(); ++row)
+            result.append(list->gfc("Buchungstext", row));
+        return result;
+    };
+    list->DataList = ledger::reorderedRows(list->DataList, ledger::dateOrder(*list));
+    EXPECT_EQ(texts(), (QStringList{"C", "B", "A"}));
+    list->DataList = ledger::reorderedRows(list->DataList, ledger::dateOrder(*list));
+    EXPECT_EQ(texts(), (QStringList{"C", "A", "B"}));
+}
+
+TEST(RowIndex, GridRowMapsToIndexPositionByDirection)
+{
+    EXPECT_EQ(ledger::indexPosition(0, 10, true), 0);
+    EXPECT_EQ(ledger::indexPosition(0, 10, false), 9);
+    EXPECT_EQ(ledger::indexPosition(9, 10, false), 0);
+    EXPECT_EQ(ledger::indexPosition(3, 10, true), 3);
+}
+
+}  // namespace
