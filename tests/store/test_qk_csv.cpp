@@ -1,0 +1,410 @@
+#include "store/qk_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace store;
+
+namespace {
+
+const QStringList StandardNames = {
+    "Beleg",  "Datum",         "Buchungstext", "Kategorie", "Empfänger", "Ein",      "Aus",
+    "Bestand", "ID",           "Person",       "Splittbuchung", "Datalink", "Bildliste",
+};
+
+QString standard(const QStringList& names = StandardNames)
+{
+    return names.join(FieldSeparator);
+}
+
+// Test texts write '|' for U+0001 and '^' for U+0008.
+QString seps(QString text)
+{
+    return text.replace(u'|', FieldSeparator).replace(u'^', ValueSeparator);
+}
+
+QString definition(const QString& name, int number)
+{
+    return seps(QStringLiteral("Feldname^%1|Nr^%2").arg(name).arg(number));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A file as this program writes it, from lines given in test notation.
+QByteArray ledgerBytes(const QStringList& lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& line : lines)
+        bytes += seps(line).toUtf8() + '\n';
+    return bytes;
+}
+
+QStringList standardHeader()
+{
+    QStringList lines{"@csv-trevanik-file", "@csv-fielddef"};
+    for (int i = 0; i < StandardNames.size(); ++i)
+        lines << definition(StandardNames.at(i), i + 1);
+    return lines;
+}
+
+QStringList fieldNames(const TcsvList& list)
+{
+    QStringList names;
+    for (const auto& definition : list.Fieldlist)
+        names << definition->Feldname + u'=' + definition->Nr;
+    return names;
+}
+
+class RecordFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        list.NewcsvList(standard());
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TcsvList list;
+};
+
+}  // namespace
+
+TEST_F(RecordFile, NewLedgerSavesExactBytesAndReadsBackUnchanged)
+{
+    const QString file = path("neu.kvd");
+    ASSERT_TRUE(list.SavecsvFile(file));
+    const QByteArray expected = ledgerBytes(standardHeader() << "@csv-datalist");
+    EXPECT_EQ(readBytes(file), expected);
+
+    TcsvList reread;
+    ASSERT_TRUE(reread.ReadcsvFile(file, standard()));
+    EXPECT_EQ(reread.Fieldlist.size(), 13u);
+    EXPECT_EQ(reread.OrgList.size(), 15);
+    EXPECT_TRUE(reread.DataList.isEmpty());
+
+    const QString again = path("wieder.kvd");
+    ASSERT_TRUE(reread.SavecsvFile(again));
+    EXPECT_EQ(readBytes(again), expected);
+}
+
+TEST_F(RecordFile, ReadsFieldsByNumberAndNameIgnoringCase)
+{
+    list.DataList = QStringList{seps("13^bild|3^drei|1^7"), QString(), seps("2^01.02.2024")};
+    struct Case {
+        const char* name;
+        qint64 row;
+        const char* expected;
+    } const cases[] = {
+        {"Buchungstext", 0, "drei"},  // field 3 is not found inside field 13
+        {"Bildliste", 0, "bild"},
+        {"BELEG", 0, "7"},
+        {"datum", 2, "01.02.2024"},
+        {"Datum", 0, ""},            // not stored in the row
+        {"Datum", 1, ""},            // empty row
+        {"Unbekannt", 0, ""},
+        {"Beleg", -1, ""},
+        {"Beleg", 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(c.row));
+        EXPECT_EQ(list.gfc(c.name, c.row), QString::fromUtf8(c.expected));
+        EXPECT_EQ(list.AListgfc(list.DataList, c.name, c.row), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(list.GetStr(list.DataList.at(0), "Bildliste"), u"bild");
+    EXPECT_EQ(list.GetNrStr("empfänger"), u"5");
+    EXPECT_EQ(list.GetNrStr("Unbekannt"), QString());
+}
+
+TEST_F(RecordFile, SettingAFieldWorksTheSameForEveryRowForm)
+{
+    struct Case {
+        const char* row;
+        const char* name;
+        const char* value;
+        const char* expected;
+    } const cases[] = {
+        {"", "Datum", "01.01.2024", "2^01.01.2024"},  // no leading U+0001 on an empty row
+        {"1^5", "Datum", "", "1^5"},                    // empty value adds no field
+        {"1^5|2^x|3^t", "Datum", "", "1^5|2^|3^t"},     // stored field keeps an empty value
+        {"1^5|2^x|3^t", "Datum", "y", "1^5|2^y|3^t"},
+        {"13^b|1^5", "Buchungstext", "t", "13^b|1^5|3^t"},
+        {"1^5", "Unbekannt", "y", "1^5"},
+        {"1^5", "Buchungstext", "a\x01" "b\x08" "c\r\nd\re\nf", "1^5|3^a b c d e f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " / " + c.name);
+        const QString expected = seps(QString::fromUtf8(c.expected));
+
+        list.DataList = QStringList{seps(QString::fromUtf8(c.row))};
+        EXPECT_EQ(list.sfc(c.name, QString::fromUtf8(c.value), 0), expected);
+        EXPECT_EQ(list.DataList.at(0), expected);
+
+        QStringList other{seps(QString::fromUtf8(c.row))};
+        EXPECT_EQ(list.AListsfc(other, c.name, QString::fromUtf8(c.value), 0), expected);
+
+        QString text = seps(QString::fromUtf8(c.row));
+        list.SetStr(text, c.name, QString::fromUtf8(c.value));
+        EXPECT_EQ(text, expected);
+    }
+}
+
+TEST_F(RecordFile, SettingOutsideTheRowsChangesNothing)
+{
+    list.DataList = QStringList{seps("1^5")};
+    for (const qint64 row : {qint64(-1), qint64(1)}) {
+        EXPECT_EQ(list.sfc("Datum", "x", row), QString());
+        QStringList other = list.DataList;
+        EXPECT_EQ(list.AListsfc(other, "Datum", "x", row), QString());
+        EXPECT_EQ(other, list.DataList);
+    }
+    EXPECT_EQ(list.DataList, QStringList{seps("1^5")});
+}
+
+TEST_F(RecordFile, AddFieldBuildsACleanRecordLine)
+{
+    QString line;
+    AddField(list, line, "Beleg", "7");
+    AddField(list, line, "Datum", "");
+    AddField(list, line, "Unbekannt", "x");
+    AddField(list, line, "Buchungstext", QString("zwei\nZeilen") + FieldSeparator);
+    EXPECT_EQ(line, seps("1^7|3^zwei Zeilen "));
+}
+
+TEST_F(RecordFile, FieldLookupFollowsEveryChangeOfTheDefinitions)
+{
+    list.DataList = QStringList{seps("2^datum|14^extra|20^direkt|5^neu")};
+    EXPECT_EQ(list.gfc("Extra", 0), QString());  // remembered as unknown
+
+    list.AddFieldDef(definition("Extra", 14));
+    EXPECT_EQ(list.gfc("Extra", 0), u"extra");
+
+    EXPECT_EQ(list.gfc("Direkt", 0), QString());
+    auto direct = std::make_unique<TCSVFieldDef>();
+    direct->Feldname = "Direkt";
+    direct->Nr = "20";
+    list.Fieldlist.push_back(std::move(direct));
+    EXPECT_EQ(list.gfc("direkt", 0), u"direkt");
+
+    EXPECT_EQ(list.gfc("Datum", 0), u"datum");
+    list.Fieldlist.at(1)->Nr = "5";
+    list.invalidateFieldCache();
+    EXPECT_EQ(list.gfc("Datum", 0), u"neu");
+
+    // A file with as many definitions, numbered otherwise.
+    QStringList lines{"@csv-trevanik-file", "@csv-fielddef"};
+    for (int i = 0; i < int(list.Fieldlist.size()); ++i)
+        lines << definition(i == 0 ? QStringLiteral("Datum") : QStringLiteral("F%1").arg(i), i + 40);
+    lines << "@csv-datalist" << "40^gelesen";
+    writeBytes(path("anders.kvd"), ledgerBytes(lines));
+    ASSERT_TRUE(list.ReadcsvFile(path("anders.kvd"), QString()));
+    EXPECT_EQ(list.gfc("Datum", 0), u"gelesen");
+
+    list.NewcsvList(standard());
+    list.DataList = QStringList{seps("2^wieder")};
+    EXPECT_EQ(list.gfc("Datum", 0), u"wieder");
+}
+
+TEST_F(RecordFile, MissingStandardFieldsAreNumberedAboveTheHighest)
+{
+    struct Case {
+        const char* what;
+        QStringList present;
+        QList<int> numbers;
+        QStringList addedAfterMarker;  // in header order
+    };
+    QStringList withoutPersonAndImages = StandardNames;
+    withoutPersonAndImages.removeAll("Person");
+    withoutPersonAndImages.removeAll("Bildliste");
+    QStringList withoutImages = StandardNames;
+    withoutImages.removeAll("Bildliste");
+    withoutImages << "Extra";
+
+    const Case cases[] = {
+        {"1 to 11", withoutPersonAndImages, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {definition("Bildliste", 13), definition("Person", 12)}},
+        {"1 to 12 and 14", withoutImages, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14},
+         {definition("Bildliste", 15)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines{"@csv-trevanik-file", "@csv-fielddef"};
+        for (int i = 0; i < c.present.size(); ++i)
+            lines << definition(c.present.at(i), c.numbers.at(i));
+        lines << "@csv-datalist";
+        writeBytes(path("alt.kvd"), ledgerBytes(lines));
+
+        TcsvList read;
+        ASSERT_TRUE(read.ReadcsvFile(path("alt.kvd"), standard()));
+        QStringList expectedHeader = lines.mid(0, lines.size() - 1);
+        for (qsizetype i = 0; i < c.addedAfterMarker.size(); ++i)
+            expectedHeader.insert(2 + i, c.addedAfterMarker.at(i));
+        EXPECT_EQ(read.OrgList, expectedHeader);
+        EXPECT_EQ(read.Fieldlist.size(), std::size_t(c.present.size() + c.addedAfterMarker.size()));
+    }
+}
+
+TEST_F(RecordFile, RefusedOrUnreadableFilesLeaveTheListAsItWas)
+{
+    list.DataList = QStringList{seps("1^7|3^offen")};
+    list.SetSectionKeyVal("Personen", "Namen", "Anna");
+    const QStringList rowsBefore = list.DataList;
+    const QStringList headerBefore = list.OrgList;
+    const QStringList fieldsBefore = fieldNames(list);
+
+    struct Case {
+        const char* what;
+        const char* bytes;  // nullptr: no file at all
+    } const cases[] = {
+        {"magic line in capitals", "@CSV-TREVANIK-FILE\n@csv-fielddef\n@csv-datalist\n1\x08x\n"},
+        {"foreign file", "Datum;Betrag\n01.01.2024;5\n"},
+        {"empty file", ""},
+        {"missing file", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QString::fromUtf8(c.what) + ".kvd");
+        if (c.bytes != nullptr)
+            writeBytes(file, QByteArray(c.bytes));
+        EXPECT_FALSE(list.ReadcsvFile(file, standard()));
+        EXPECT_EQ(list.DataList, rowsBefore);
+        EXPECT_EQ(list.OrgList, headerBefore);
+        EXPECT_EQ(fieldNames(list), fieldsBefore);
+        EXPECT_EQ(list.gfc("Buchungstext", 0), u"offen");
+    }
+}
+
+TEST_F(RecordFile, DefinitionMarkerInCapitalsIsAccepted)
+{
+    writeBytes(path("gross.kvd"),
+               ledgerBytes({"@csv-trevanik-file", "@CSV-FIELDDEF", definition("Datum", 1),
+                            "@csv-datalist", "1^24.12.2023"}));
+    ASSERT_TRUE(list.ReadcsvFile(path("gross.kvd"), QString()));
+    EXPECT_EQ(fieldNames(list), QStringList{"Datum=1"});
+    EXPECT_EQ(list.gfc("Datum", 0), u"24.12.2023");
+}
+
+TEST_F(RecordFile, FileWithoutDataMarkerKeepsAllItsLinesAsHeader)
+{
+    const QStringList lines{"@csv-trevanik-file", "@csv-fielddef", definition("Datum", 1),
+                            "Notiz ohne Daten"};
+    writeBytes(path("ohne.kvd"), ledgerBytes(lines));
+    ASSERT_TRUE(list.ReadcsvFile(path("ohne.kvd"), QString()));
+    EXPECT_TRUE(list.DataList.isEmpty());
+    EXPECT_EQ(list.OrgList, lines);
+
+    ASSERT_TRUE(list.SavecsvFile(path("ohne.kvd")));
+    EXPECT_EQ(readBytes(path("ohne.kvd")), ledgerBytes(QStringList(lines) << "@csv-datalist"));
+}
+
+TEST_F(RecordFile, UnknownHeaderLinesStayInPlace)
+{
+    QStringList lines = standardHeader();
+    lines.insert(1, "Erstellt mit einer anderen Version");
+    lines << "@csv-Section:Personen" << "Namen=Anna" << "@csv-datalist" << "1^1|2^01.01.2024" << "";
+    const QByteArray original = ledgerBytes(lines);
+    writeBytes(path("fremd.kvd"), original);
+
+    ASSERT_TRUE(list.ReadcsvFile(path("fremd.kvd"), standard()));
+    EXPECT_EQ(list.DataList.size(), 2);  // an empty line is a row without fields
+    ASSERT_TRUE(list.SavecsvFile(path("fremd.kvd")));
+    EXPECT_EQ(readBytes(path("fremd.kvd")), original);
+}
+
+TEST_F(RecordFile, SectionKeysAreSetOnceAndFoundIgnoringCase)
+{
+    const qsizetype headerLines = list.OrgList.size();
+    EXPECT_TRUE(list.SetSectionKeyVal("Personen", "Namen", "Anna"));
+    ASSERT_EQ(list.OrgList.size(), headerLines + 2);
+    EXPECT_EQ(list.OrgList.mid(headerLines), (QStringList{"@csv-Section:Personen", "Namen=Anna"}));
+
+    list.SetSectionKeyVal("Personen", "Namen", "Bert\nCarla\x01");
+    EXPECT_EQ(list.OrgList.size(), headerLines + 2);
+    EXPECT_EQ(list.GetSectionKeyVal("PERSONEN", "namen"), u"Bert Carla ");
+    EXPECT_EQ(list.GetSectionKeyVal("Personen", "Fehlt"), QString());
+    EXPECT_EQ(list.GetSectionKeyVal("Fehlt", "Namen"), QString());
+}
+
+TEST_F(RecordFile, TableFilterOptionIsReadAsLines)
+{
+    QStringList lines = standardHeader();
+    lines << "@csv-Section:Options" << QString("TableFilter=Miete") + QChar(0x0002) + "Strom"
+          << "@csv-datalist";
+    writeBytes(path("filter.kvd"), ledgerBytes(lines));
+    ASSERT_TRUE(list.ReadcsvFile(path("filter.kvd"), standard()));
+    EXPECT_EQ(list.slFilter, (QStringList{"Miete", "Strom"}));
+}
+
+TEST_F(RecordFile, FileThatIsNotUtf8IsReadAsWindows1252)
+{
+    QByteArray bytes = "@csv-trevanik-file\n@csv-fielddef\n";
+    bytes += definition("Empfänger", 1).toLatin1() + "\n@csv-datalist\n";
+    bytes += "1\x08M\xFCller \x80\n";
+    writeBytes(path("alt.kvd"), bytes);
+
+    ASSERT_TRUE(list.ReadcsvFile(path("alt.kvd"), QString()));
+    EXPECT_EQ(list.gfc("Empfänger", 0), u"Müller €");
+}
+
+TEST_F(RecordFile, SaveWithoutNameFailsWithoutWaiting)
+{
+    bool waited = false;
+    QTimer::singleShot(0, [&] { waited = true; });  // fires only if the save pumps events
+    EXPECT_FALSE(list.SavecsvFile(QString()));
+    EXPECT_FALSE(waited);
+}
+
+// Each of these waits once for the 2-second retry.
+class FailedSave : public RecordFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedSave, ReportsFailureAndKeepsTheOldFile)
+{
+    QString target;
+    QString untouched;  // a file whose bytes must survive
+    if (QByteArray(GetParam()) == "rename fails") {
+        // No room left in the name for the temporary file to be put in place.
+        target = path(QString(250, u'k') + ".kvd");
+        untouched = target;
+    } else {
+        untouched = path("kein_ordner");
+        target = untouched + "/ledger.kvd";
+    }
+    writeBytes(untouched, "alte Daten\n");
+
+    EXPECT_FALSE(list.SavecsvFile(target));
+    EXPECT_EQ(readBytes(untouched), QByteArray("alte Daten\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordFile, FailedSave,
+                         ::testing::Values("rename fails", "folder is a file"));
+
+TEST_F(RecordFile, SaveRetriesOnceAfterTheWait)
+{
+    const QString blocker = path("ordner");
+    writeBytes(blocker, "kein Ordner");
+    // Clear the way while the save waits before its second try.
+    QTimer::singleShot(200, [&] {
+        QFile::remove(blocker);
+        QDir(dir.path()).mkdir("ordner");
+    });
+
+    EXPECT_TRUE(list.SavecsvFile(blocker + "/ledger.kvd"));
+    EXPECT_EQ(readBytes(blocker + "/ledger.kvd"), ledgerBytes(standardHeader() << "@csv-datalist"));
+}
