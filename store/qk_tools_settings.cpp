@@ -2,7 +2,6 @@
 // for a write, puts the file back at once.
 
 #include "platform/ini_file.h"
-#include "platform/sanitize.h"
 #include "store/qk_tools_fmx.h"
 
 namespace store {
@@ -17,8 +16,7 @@ bool WriteIniString(const QString& section, const QString& ident, const QString&
     if (section.isEmpty() || ident.isEmpty())
         return false;
     platform::IniFile ini(SettingsFile);
-    // A line break would split the value over two lines of the file.
-    ini.writeString(section, ident, platform::lineBreaksToBlank(value));
+    ini.writeString(section, ident, value);  // stores line breaks as blanks
     return ini.updateFile();
 }
 

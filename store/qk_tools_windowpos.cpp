@@ -73,12 +73,15 @@ bool LoadWindowPos(QWidget* form, const QString& ident) {
         bounds.moveLeft(100);
     if (bounds.top() > desktop.height())
         bounds.moveTop(100);
+    // Qt drops a maximised state when bounds are set; the state is put back after.
+    Qt::WindowStates target = form->windowState();
     form->setGeometry(bounds);
-
     if (state == StateMinimised)
-        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        target |= Qt::WindowMinimized;
     else if (state == StateMaximised)
-        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        target = (target & ~Qt::WindowMinimized) | Qt::WindowMaximized;
+    if (form->windowState() != target)
+        form->setWindowState(target);
     return true;
 }
 
