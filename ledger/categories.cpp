@@ -4,6 +4,7 @@
 
 #include "ledger/payees.h"
 #include "platform/collation.h"
+#include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
@@ -101,7 +102,11 @@ bool SaveStdCategories() {
     lines.reserve(merged.count());
     for (const QString& entry : merged.items())
         lines.append(cleanListLine(entry));
-    return platform::writeTextLines(categoryFilePath(), lines);
+    if (platform::writeTextLines(categoryFilePath(), lines))
+        return true;
+    platform::showError(nullptr, QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden.")
+                                     .arg(categoryFilePath()));
+    return false;
 }
 
 void AddBookingCategories() {
@@ -134,12 +139,6 @@ QString cleanCategoryName(const QString& typed) {
 
 bool isBlankName(const QString& name) {
     return trimLow(name).isEmpty();
-}
-
-bool addSubCategory(store::SortedTextList& list, const QString& main, const QString& sub) {
-    if (isBlankName(main) || isBlankName(sub))
-        return false;
-    return list.add(main + CategorySeparator + sub);
 }
 
 QString pathToEntry(const QString& path) {

@@ -26,8 +26,8 @@ QString seedFilePath();      // ResourcesDir + "KatVorgabe.dat"
 void LoadCategories();
 // Deletes entries that are empty or hold only characters up to U+0020.
 void RemoveEmptyCategories();
-// Merges the bookings' categories into CategoryList and writes "StdKat.dat".
-// False when the file could not be written; the list keeps everything then.
+// Merges the bookings' categories into CategoryList and writes "StdKat.dat". A failed
+// write is reported to the user and gives false; the list keeps everything then.
 bool SaveStdCategories();
 // Merges the bookings' categories into CategoryList without writing.
 void AddBookingCategories();
@@ -43,8 +43,6 @@ QString cleanCategoryName(const QString& typed);
 bool isBlankName(const QString& name);
 
 // The list edits of the category commands. A path is 'Main' or 'Main\Sub'.
-// Adds newSub below main; false when the name is blank or the entry exists.
-bool addSubCategory(store::SortedTextList& list, const QString& main, const QString& sub);
 // Renames the item at path; a main category takes its sub-categories along.
 void renameCategory(store::SortedTextList& list, const QString& path, const QString& newName);
 // Removes the entry of path; a main category takes its sub-categories along.

@@ -98,6 +98,8 @@ public:
     void bnNewEmpfClick();
     void bnEditEmpfClick();
     void bnDelEmpfClick();
+    // lbEmpfaenger := PayeeList (the list box sorts); selects `select` when it is shown.
+    void showPayees(const QString& select = {});
 
     // --- Booking commands and templates (fMain_bookings.cpp) ---
     void sbInClick();
@@ -142,6 +144,8 @@ inline const QString DefaultStyleFile = QStringLiteral("SlateClassico.style");
 extern QString ActivePrinter;
 // The style file named by the settings value, or the default for a name without ".style".
 QString StyleFileFromSetting(const QString& value);
+// StyleFile := the style the settings name ("Design"/"Menu"); not applied yet.
+void ReadStyleFileSetting();
 // StyleFile := StyleName; loads ResourcesDir/StyleName as the application's style sheet.
 void ApplyStyle(const QString& StyleName);
 
@@ -158,8 +162,10 @@ void RemoveEmptyCategories();
 // Merges the bookings' categories into CategoryList and writes "StdKat.dat".
 bool SaveStdCategories();
 void AddBookingCategories();
+// 'Main' or 'Main\Sub'; empty for no item.
 QString TreeItemPath(const QTreeWidgetItem* Item);
-QTreeWidgetItem* NextTreeItem(QTreeWidgetItem* Item);
+// The item whose path equals Text part by part (ignoring case, never by prefix); the
+// first top-level item for an empty Text; nullptr when there is none.
 QTreeWidgetItem* FindTreeItem(QTreeWidget* Tree, const QString& Text);
 
 // --- Booking commands and templates (fMain_bookings.cpp) ---

@@ -1,23 +1,237 @@
+// The "Kategorien" and "Empfaenger" views: the category tree and its commands, the
+// payee list and its commands.
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include "ledger/categories.h"
 #include "ledger/fMain.h"
+#include "ledger/payees.h"
+#include "platform/collation.h"
+#include "platform/interaction.h"
+#include "store/data.h"
+#include "store/qk_Input_fmx.h"
+#include "store/qk_tokens.h"
 
 namespace ledger {
 
-void TFrm_Main::LoadCategories() {}
-void TFrm_Main::Reloadkats() {}
-bool TFrm_Main::KatInKonten(const QString& s) const { return false; }
-void TFrm_Main::bnAddMainkatClick() {}
-void TFrm_Main::bnAddSubKatClick() {}
-void TFrm_Main::bnKatEditClick() {}
-void TFrm_Main::bnKatDeleteClick() {}
-void TFrm_Main::bnNewEmpfClick() {}
-void TFrm_Main::bnEditEmpfClick() {}
-void TFrm_Main::bnDelEmpfClick() {}
+namespace {
 
-void RemoveEmptyCategories() {}
-bool SaveStdCategories() { return true; }
-void AddBookingCategories() {}
-QString TreeItemPath(const QTreeWidgetItem* Item) { return {}; }
-QTreeWidgetItem* NextTreeItem(QTreeWidgetItem* Item) { return nullptr; }
-QTreeWidgetItem* FindTreeItem(QTreeWidget* Tree, const QString& Text) { return nullptr; }
+const QString CategoryPrompt = QStringLiteral("Bitte Kategorienamen eingeben");
+const QString EmptyNameMessage = QStringLiteral("Bitte geben Sie einen Namen ein.");
+
+QTreeWidgetItem* selectedItem(const QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+QListWidgetItem* selectedItem(const QListWidget* list) {
+    QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+void addNodes(QTreeWidgetItem* parent, const QList<CategoryNode>& nodes) {
+    for (const CategoryNode& node : nodes) {
+        auto* item = new QTreeWidgetItem(parent, QStringList{node.text});
+        addNodes(item, node.children);
+    }
+}
+
+void selectItem(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->clearSelection();
+    if (!item)
+        return;
+    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+}
+
+QStringList listBoxItems(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+}  // namespace
+
+QString TreeItemPath(const QTreeWidgetItem* Item) {
+    QStringList parts;
+    for (const QTreeWidgetItem* item = Item; item; item = item->parent())
+        parts.prepend(item->text(0));
+    return parts.join(TreePathSeparator);
+}
+
+QTreeWidgetItem* FindTreeItem(QTreeWidget* Tree, const QString& Text) {
+    if (Text.isEmpty())
+        return Tree->topLevelItem(0);
+    const QStringList parts = Text.split(TreePathSeparator);
+    QTreeWidgetItem* found = nullptr;
+    for (const QString& part : parts) {
+        const int count = found ? found->childCount() : Tree->topLevelItemCount();
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem* candidate = found ? found->child(i) : Tree->topLevelItem(i);
+            if (platform::sameText(candidate->text(0), part))
+                next = candidate;
+        }
+        if (!next)
+            return nullptr;
+        found = next;
+    }
+    return found;
+}
+
+void TFrm_Main::LoadCategories() {
+    ledger::LoadCategories();
+    pnKatFileName->setText(categoryFilePath());
+}
+
+void TFrm_Main::Reloadkats() {
+    TVKat->setUpdatesEnabled(false);
+    TVKat->clear();
+    RemoveEmptyCategories();
+    const QList<CategoryNode> tree = buildCategoryTree(store::CategoryList.items());
+    for (const CategoryNode& node : tree) {
+        auto* item = new QTreeWidgetItem(TVKat, QStringList{node.text});
+        addNodes(item, node.children);
+    }
+    TVKat->expandAll();
+    TVKat->setUpdatesEnabled(true);
+}
+
+bool TFrm_Main::KatInKonten(const QString& s) const {
+    return store::BookingList && categoryInBookings(*store::BookingList, s);
+}
+
+void TFrm_Main::bnAddMainkatClick() {
+    QString name;
+    if (!store::InputBox(QStringLiteral("Neue Hauptkategorie"), CategoryPrompt, name, false))
+        return;
+    name = cleanCategoryName(name);
+    if (isBlankName(name) || !store::CategoryList.add(name))
+        return;
+    Reloadkats();
+    SaveStdCategories();
+    selectItem(TVKat, FindTreeItem(TVKat, name));
+}
+
+void TFrm_Main::bnAddSubKatClick() {
+    const QString main = store::GetToken(TreePathSeparator, TreeItemPath(selectedItem(TVKat)), 1);
+    const QTreeWidgetItem* mainItem = FindTreeItem(TVKat, main);
+    if (!mainItem)
+        return;
+    const QString mainName = mainItem->text(0);
+    QString name;
+    if (!store::InputBox(mainName, CategoryPrompt, name, false))
+        return;
+    name = cleanCategoryName(name);
+    if (isBlankName(name))
+        return;
+    store::CategoryList.add(mainName + CategorySeparator + name);
+    Reloadkats();
+    SaveStdCategories();
+    selectItem(TVKat, FindTreeItem(TVKat, mainName + TreePathSeparator + name));
+}
+
+void TFrm_Main::bnKatEditClick() {
+    const QTreeWidgetItem* item = selectedItem(TVKat);
+    if (!item)
+        return;
+    const QString path = TreeItemPath(item);
+    const bool isSub = item->parent() != nullptr;
+    QString name = item->text(0);
+    const QString caption = isSub ? item->text(0) : path;
+    const QString prompt = isSub ? QStringLiteral("Bitte Kategorienamen (Unterkategorie) ändern")
+                                 : QStringLiteral("Bitte Kategorienamen (Hauptkategorie) ändern");
+    if (!store::InputBox(caption, prompt, name, false))
+        return;
+    name = cleanCategoryName(name);
+    if (isBlankName(name)) {
+        platform::showWarning(this, EmptyNameMessage);
+        return;
+    }
+    const QString parentPath = TreeItemPath(item->parent());
+    renameCategory(store::CategoryList, path, name);
+    Reloadkats();
+    SaveStdCategories();
+    selectItem(TVKat, FindTreeItem(TVKat, isSub ? parentPath + TreePathSeparator + name : name));
+}
+
+void TFrm_Main::bnKatDeleteClick() {
+    QTreeWidgetItem* item = selectedItem(TVKat);
+    if (!item)
+        return;
+    const QString path = TreeItemPath(item);
+    const int previousTop = item->parent() ? -1 : TVKat->indexOfTopLevelItem(item) - 1;
+    if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Kategorie %1 wirklich löschen?")
+                                      .arg(item->text(0))))
+        return;
+    const QString category = pathToEntry(path);
+    if (KatInKonten(category)) {
+        platform::showWarning(this, QStringLiteral("Die Kategorie \n\n%1\n\nkann nicht gelöscht werden, da sie noch in "
+                                                   "Buchungen vorhanden ist. Versehen Sie zunächst diese Buchungen "
+                                                   "mit anderen Kategorien.")
+                                        .arg(category));
+        return;
+    }
+    deleteCategory(store::CategoryList, path);
+    Reloadkats();
+    SaveStdCategories();
+    selectItem(TVKat, previousTop >= 0 ? TVKat->topLevelItem(previousTop) : nullptr);
+}
+
+void TFrm_Main::showPayees(const QString& select) {
+    lbEmpfaenger->clear();
+    lbEmpfaenger->addItems(store::PayeeList);
+    if (select.isNull())
+        return;
+    const QList<QListWidgetItem*> found = lbEmpfaenger->findItems(select, Qt::MatchExactly);
+    if (!found.isEmpty())
+        lbEmpfaenger->setCurrentItem(found.first());
+}
+
+void TFrm_Main::bnNewEmpfClick() {
+    QString name;
+    if (!store::InputBox(QStringLiteral("Neuer Empfänger"), QStringLiteral("Bitte Namen eingeben"), name, false))
+        return;
+    name = cleanListLine(name);
+    if (isBlankName(name))
+        return;
+    store::PayeeList.append(name);
+    showPayees(name);
+    if (savePayees())
+        pnRecFileName->setText(payeeFilePath());
+}
+
+void TFrm_Main::bnEditEmpfClick() {
+    QListWidgetItem* item = selectedItem(lbEmpfaenger);
+    if (!item)
+        return;
+    QString name = item->text();
+    if (!store::InputBox(QStringLiteral("Empfänger ändern"), QStringLiteral("Bitte Namen ändern"), name, false))
+        return;
+    name = cleanListLine(name);
+    if (isBlankName(name)) {
+        platform::showWarning(this, EmptyNameMessage);
+        return;
+    }
+    delete item;
+    lbEmpfaenger->addItem(name);
+    store::PayeeList = listBoxItems(lbEmpfaenger);
+    showPayees(name);
+    savePayees();
+}
+
+void TFrm_Main::bnDelEmpfClick() {
+    QListWidgetItem* item = selectedItem(lbEmpfaenger);
+    if (!item)
+        return;
+    if (!platform::askYesNo(this, QStringLiteral("Wollen Sie den gewählten Empfänger %1 wirklich löschen?")
+                                      .arg(item->text())))
+        return;
+    delete item;
+    store::PayeeList = listBoxItems(lbEmpfaenger);
+    savePayees();
+}
 
 }  // namespace ledger

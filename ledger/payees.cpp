@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -35,7 +36,11 @@ bool savePayees() {
     lines.reserve(store::PayeeList.size());
     for (const QString& payee : store::PayeeList)
         lines.append(cleanListLine(payee));
-    return platform::writeTextLines(payeeFilePath(), lines);
+    if (platform::writeTextLines(payeeFilePath(), lines))
+        return true;
+    platform::showError(nullptr, QStringLiteral("Die Empfängerliste %1 konnte nicht gespeichert werden.")
+                                     .arg(payeeFilePath()));
+    return false;
 }
 
 QString cleanListLine(const QString& name) {

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "ledger/categories.h"
-#include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/scripted_interaction.h"
 
 namespace {
 
@@ -112,13 +112,7 @@ TEST(CategoryEdits, RenameAndDeleteCarrySubCategoriesAlong) {
     }
 }
 
-TEST(CategoryEdits, SubCategoryNeedsANameAndTypedNamesLoseSeparators) {
-    store::SortedTextList list = listOf({"Auto"});
-    EXPECT_FALSE(ledger::addSubCategory(list, "Auto", "  "));
-    EXPECT_TRUE(ledger::addSubCategory(list, "Auto", "Benzin"));
-    EXPECT_FALSE(ledger::addSubCategory(list, "Auto", "BENZIN"));
-    EXPECT_EQ(list.items(), (QStringList{"Auto", "Auto:Benzin"}));
-
+TEST(CategoryEdits, TypedNamesLoseSeparatorsAndLineBreaks) {
     EXPECT_EQ(ledger::cleanCategoryName("Auto:Bus\\Bahn\r\nNeu\t1"), "Auto Bus Bahn  Neu 1");
 }
 
@@ -182,7 +176,11 @@ TEST_F(CategoryFiles, FailedSaveReportsFalseAndKeepsListAndOldFile) {
     const QString goodDataDir = store::DataDir;
     store::CategoryList.add("Neu");
     store::DataDir = listPath();  // a file where a folder should be: nothing can be written
-    EXPECT_FALSE(ledger::SaveStdCategories());
+    {
+        ScriptedInteractionScope scripted;
+        scripted->expectMessage(platform::MessageKind::Error, "konnte nicht gespeichert werden");
+        EXPECT_FALSE(ledger::SaveStdCategories());
+    }
     store::DataDir = goodDataDir;
     EXPECT_EQ(store::CategoryList.items(), (QStringList{"Alt", "Neu"}));
     EXPECT_EQ(fileBytes(listPath()), "\xEF\xBB\xBF" "Alt\n");

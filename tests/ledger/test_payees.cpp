@@ -7,6 +7,7 @@
 #include "ledger/payees.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/scripted_interaction.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ TEST_F(PayeeFile, SaveWritesOneCleanLineEachAndReportsFailure) {
               QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Zahnarzt\nStadt  werke\nBäckerei\n").toUtf8());
 
     store::DataDir = ledger::payeeFilePath();  // a file where the folder should be
+    ScriptedInteractionScope scripted;
+    scripted->expectMessage(platform::MessageKind::Error, "konnte nicht gespeichert werden");
     EXPECT_FALSE(ledger::savePayees());
+    EXPECT_EQ(store::PayeeList.size(), 3);
 }
 
 }  // namespace
