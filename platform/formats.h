@@ -14,8 +14,10 @@ inline constexpr QChar DecimalSeparator = u',';
 inline constexpr QChar ThousandSeparator = u'.';
 inline constexpr QChar DateSeparator = u'.';
 
-// Strict parse of a decimal number in the process format ("1234,5", "-3", "1.234,50").
-// Returns the exact number of cents, rounded half to even on the decimal digits.
+// Strict parse of a decimal number in the process format ("1234,5", "-3", "1.234,50",
+// ",5"): optional sign, digits with optional "." groups of three, optional "," and
+// digits; blanks around are ignored. Returns the exact number of cents, rounded half
+// to even on the decimal digits; nullopt for anything else and on overflow.
 std::optional<qint64> parseCents(const QString& text);
 // Like parseCents but throws ConversionError ("'x' ist kein gültiger Gleitkommawert.").
 qint64 centsFromText(const QString& text);
@@ -24,7 +26,8 @@ QString formatCents(qint64 cents);
 // "1.234,50" with thousands separators.
 QString formatCentsGrouped(qint64 cents);
 
-// Strict parse of an integer (optional sign, digits only); nullopt on overflow.
+// Strict parse of an integer (optional sign, digits only, blanks around ignored);
+// nullopt on overflow.
 std::optional<qint64> parseInt64(const QString& text);
 
 // Parses "d.m.yyyy", "d.m.yy", "d.m" (current year of `today`), with spaces around

@@ -148,15 +148,20 @@ TEST(ScriptedInteraction, FailsTheTestOnAnythingNotScripted) {
 
 TEST(ScriptedInteraction, AnswersInOrderAndRecords) {
     ScriptedInteractionScope scripted;
-    scripted->expectQuestion(true, "löschen").expectSaveFile("/tmp/x.csv").expectMessage(MessageKind::Information);
+    scripted->expectQuestion(true, "löschen")
+        .expectSaveFile("/tmp/x.csv")
+        .expectMessage(MessageKind::Information)
+        .expectFolder(QString());
     EXPECT_TRUE(askYesNo(nullptr, "Buchung löschen?"));
     FileDialogRequest request;
     request.filter = "CSV (*.csv)";
     EXPECT_EQ(ui().getSaveFileName(request), QStringLiteral("/tmp/x.csv"));
     showInformation(nullptr, "Fertig");
+    EXPECT_EQ(ui().browseForFolder(nullptr, "Ordner", "/start"), QString());  // cancelled
     ui().openOnDesktop("http://a b;c");
     EXPECT_EQ(scripted->messageTexts(), QStringList({"Buchung löschen?", "Fertig"}));
     EXPECT_EQ(scripted->fileRequests().at(0).filter, QStringLiteral("CSV (*.csv)"));
+    EXPECT_EQ(scripted->folderRequests().at(0).startDir, QStringLiteral("/start"));
     EXPECT_EQ(scripted->desktopOpens(), QStringList{"http://a b;c"});
 }
 

@@ -196,13 +196,16 @@ int ScriptedInteraction::showModal(QDialog& dialog) {
     if (!dialogMatches(dialog, step->text))
         ADD_FAILURE() << "Modal dialog \"" << qPrintable(name) << "\" shown where \"" << qPrintable(step->text)
                       << "\" was scripted";
-    // Shown as exec() would show it, so show handlers run before the answer.
+    // Shown modally as exec() would show it, so show handlers run before the answer.
+    const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.setResult(0);
     dialog.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const int result = step->modalAnswer(dialog);
     if (dialog.isVisible())
         dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasModal);
     return result;
 }
 
@@ -238,7 +241,8 @@ QString ScriptedInteraction::getSaveFileName(const platform::FileDialogRequest& 
     return step ? step->text : QString();
 }
 
-QString ScriptedInteraction::browseForFolder(QWidget*, const QString& caption, const QString&) {
+QString ScriptedInteraction::browseForFolder(QWidget*, const QString& caption, const QString& startDir) {
+    m_folderRequests.push_back({caption, startDir});
     auto step = take(Folder, QStringLiteral("folder browser \"%1\"").arg(caption));
     return step ? step->text : QString();
 }

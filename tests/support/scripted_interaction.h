@@ -15,6 +15,11 @@
 class QDialog;
 class QPrinter;
 
+struct FolderRequest {
+    QString caption;
+    QString startDir;
+};
+
 struct ShownMessage {
     platform::MessageKind kind;
     QString text;
@@ -54,6 +59,7 @@ public:
     QStringList messageTexts() const;
     const QStringList& desktopOpens() const { return m_desktopOpens; }
     const std::vector<platform::FileDialogRequest>& fileRequests() const { return m_fileRequests; }
+    const std::vector<FolderRequest>& folderRequests() const { return m_folderRequests; }
     const QStringList& modalDialogs() const { return m_modalDialogs; }  // objectName or class name
     // Number of scripted steps not yet consumed.
     size_t pendingSteps() const { return m_steps.size(); }
@@ -87,6 +93,7 @@ private:
     std::vector<ShownMessage> m_messages;
     QStringList m_desktopOpens;
     std::vector<platform::FileDialogRequest> m_fileRequests;
+    std::vector<FolderRequest> m_folderRequests;
     QStringList m_modalDialogs;
 };
 
