@@ -42,7 +42,7 @@ extern int LastLine;
 extern int LastTopLine;
 extern QString StyleFile;
 
-// Sets the start values and creates the data and .config folders.
+// Sets the start values and creates the data and .config folders (after initTools).
 void initData();
 
 // Writes BookingList to fileName. An empty name fails at once; a failed write is
