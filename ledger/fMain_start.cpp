@@ -173,6 +173,7 @@ void TFrm_Main::FormClose() {
     m_shutDown = true;
 
     bool settingsWritten = store::SaveWindowPos(this, QStringLiteral("Main"));
+    settingsWritten = SearchWindowClose() && settingsWritten;
 
     platform::IniFile settings(store::SettingsFile);
     settings.writeString(QStringLiteral("Sort"), QStringLiteral("SortBy"), store::SortField);
