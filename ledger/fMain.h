@@ -115,6 +115,13 @@ public:
     void EditSplittbuchung(qint64 P);
     void MenuItem1Click();
     void Suchen1Click();
+    // Selects the grid row that shows the record (a click in the search window).
+    void SelectSearchedBooking(qint64 record);
+    // Stores the search window's position under "F_Search"; part of the shut-down.
+    // False when the settings could not be written.
+    bool SearchWindowClose();
+    // The search window, created on the first "Suchen" and kept for the run.
+    class TF_Search* F_Search = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,13 +130,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Selects the grid row that shows the record (a click in the search window).
-    void SelectSearchedBooking(qint64 record);
-    // Stores the search window's position under "F_Search"; part of the shut-down.
-    // False when the settings could not be written.
-    bool SearchWindowClose();
-    // The search window, created on the first "Suchen" and kept for the run.
-    class TF_Search* F_Search = nullptr;
     void connectCommands();
     void bind(QAction* action, void (TFrm_Main::*handler)());
     void bind(QAbstractButton* button, void (TFrm_Main::*handler)());
