@@ -85,6 +85,9 @@ public:
     void EnableDisableButtons(bool B);
     void AddFirst();
     void CheckCSV_StdHeaders(const QString& fld);
+    // Reads FileName into BookingList and makes it the open ledger with every standard
+    // field defined; false, with the open ledger untouched, when the reader refuses it.
+    bool ReadLedgerFile(const QString& FileName);
 
     // --- Categories and payees (fMain_categories.cpp) ---
     // Fills CategoryList from its files and shows the file's path in pnKatFileName.

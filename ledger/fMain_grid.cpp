@@ -1,19 +1,133 @@
+// The bookings grid, its row index and the balance pass.
+
+#include <QHeaderView>
+
+#include "ledger/balances.h"
+#include "ledger/booking_grid_model.h"
 #include "ledger/fMain.h"
+#include "ledger/row_index_build.h"
+#include "ledger/sort_header_view.h"
+#include "ledger/sort_keys.h"
+#include "platform/interaction.h"
+#include "store/data.h"
 
 namespace ledger {
 
-void TFrm_Main::InitGrid() {}
-void TFrm_Main::SetSortedList(const QString& SortName) {}
-void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx) {}
-void TFrm_Main::SortDataList() {}
-void TFrm_Main::CalcMoney() {}
-QString TFrm_Main::sgBillGetValue(int ACol, int ARow) const { return {}; }
-void TFrm_Main::sgBillHeaderClick(int Column) {}
-void TFrm_Main::sgBillCellClick(int Column, int Row) {}
-void TFrm_Main::UpdateRowCount() {}
-void TFrm_Main::RefreshGrid() {}
+namespace {
 
-QString DateSortKey(const QString& D) { return {}; }
-qint64 MapRow(qint64 Row) { return Row; }
+constexpr int DefaultColumnWidth = 64;
+// Design widths of "Beleg", "Person" and "Buchungstext"; the others keep the default.
+constexpr std::pair<int, int> DesignWidths[] = {{0, 73}, {2, 90}, {3, 175}};
+
+const QColor NegativeColor(0xFF, 0x00, 0x00);
+const QColor PositiveColor(0x00, 0x80, 0x00);
+
+BookingGridModel* gridModel(const QTableView* grid)
+{
+    return static_cast<BookingGridModel*>(grid->model());
+}
+
+}  // namespace
+
+void TFrm_Main::InitGrid()
+{
+    auto* header = new SortHeaderView(sgBill);
+    sgBill->setHorizontalHeader(header);
+    sgBill->setModel(new BookingGridModel([this](int column, int row) { return sgBillGetValue(column, row); }, sgBill));
+    sgBill->setSortingEnabled(false);
+    sgBill->setWordWrap(false);
+    sgBill->setTextElideMode(Qt::ElideRight);
+    sgBill->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultSectionSize(DefaultColumnWidth);
+    for (const auto& [column, width] : DesignWidths)
+        header->resizeSection(column, width);
+}
+
+void TFrm_Main::SetSortedList(const QString& SortName)
+{
+    buildRowIndex(store::RowIndex, *store::BookingList, SortName);
+}
+
+void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx)
+{
+    addToRowIndex(store::RowIndex, *store::BookingList, SortName, Idx);
+}
+
+void TFrm_Main::SortDataList()
+{
+    store::TcsvList& list = *store::BookingList;
+    list.DataList = reorderedRows(list.DataList, dateOrder(list));
+}
+
+void TFrm_Main::CalcMoney()
+{
+    const QDate today = platform::ui().today();
+    const Balances balances = computeBalances(*store::BookingList, today);
+    writeBalances(*store::BookingList, balances.running);
+
+    QPalette palette = lbBestand->palette();
+    palette.setColor(QPalette::WindowText, balances.current < 0 ? NegativeColor : PositiveColor);
+    lbBestand->setPalette(palette);
+    lbBestand->setText(balanceLabelText(today, balances.current, store::CurrencySymbol));
+    store::CurrentBalance = balances.current;
+    lbBuchung->setText(periodLabelText(balances.firstDate, balances.lastDate));
+}
+
+QString TFrm_Main::sgBillGetValue(int ACol, int ARow) const
+{
+    const qint64 position = MapRow(ARow);
+    if (ARow < 0 || ARow >= store::BookingList->DataList.size() || position < 0 || position >= store::RowIndex.count())
+        return {};
+    const QString field = sgBill->model()->headerData(ACol, Qt::Horizontal).toString();
+    QString text = store::BookingList->gfc(field, store::RowIndex.rowAt(position));
+    if (field == u"Kategorie")
+        text.replace(u':', QStringLiteral(" : "));
+    return text;
+}
+
+void TFrm_Main::sgBillHeaderClick(int Column)
+{
+    const QString field = sgBill->model()->headerData(Column, Qt::Horizontal).toString();
+    if (field != store::SortField)
+        store::SortField = field;
+    else
+        store::DownSort = !store::DownSort;
+    SetSortedList(store::SortField);
+    RefreshGrid();
+}
+
+void TFrm_Main::sgBillCellClick(int Column, int Row)
+{
+    Q_UNUSED(Column)
+    Q_UNUSED(Row)
+    if (store::RowIndex.count() == 0)
+        return;
+    const int selected = selectedGridRow();
+    osb0->setText(QStringLiteral(" Buchung ") + QString::number(selected + 1) + QStringLiteral(" von ")
+                  + QString::number(store::RowIndex.count()));
+    if (selected >= 0)
+        store::EditedRecordLine.clear();
+}
+
+void TFrm_Main::UpdateRowCount()
+{
+    gridModel(sgBill)->setRowCount(int(store::RowIndex.count()));
+}
+
+void TFrm_Main::RefreshGrid()
+{
+    gridModel(sgBill)->refresh();
+    sgBill->horizontalHeader()->viewport()->update();
+}
+
+QString DateSortKey(const QString& D)
+{
+    return dateSortKey(D);
+}
+
+qint64 MapRow(qint64 Row)
+{
+    return indexPosition(Row, store::RowIndex.count(), store::DownSort);
+}
 
 }  // namespace ledger
