@@ -54,6 +54,16 @@ QStringList findTemplateLines(const store::TcsvList& list, const QString& search
     return lines;
 }
 
+QString completeBookingText(const store::TcsvList& list, const QString& typed) {
+    const QString prefix = platform::lowerText(typed);
+    for (qint64 row = 0; row < list.DataList.size(); ++row) {
+        const QString text = list.gfc(QStringLiteral("Buchungstext"), row);
+        if (platform::lowerText(text).startsWith(prefix))
+            return text;
+    }
+    return {};
+}
+
 QString templateField(const QString& line, TemplateField field) {
     return line.section(TemplateSeparator, field - 1, field - 1);
 }

@@ -112,6 +112,11 @@ public:
     void sgBillCellDblClick(int Column, int Row);
     void DoEditEntry(qint64 P);
     void EditKontoEntry(qint64 P);
+    // After the booking dialog stored a booking: status text, records re-sorted by date,
+    // balances, the index for the current sort again, the booking with this ID selected.
+    void BookingStored(const QString& ID);
+    // The DataList index of the selected grid row; -1 without a selection or ledger.
+    qint64 SelectedRecord() const;
 
     // --- Split bookings, persons and search (fMain_split.cpp, fMain_persons.cpp, fMain_search.cpp) ---
     void bnSplittbuchungClick();

@@ -1,13 +1,137 @@
+// Booking commands of the main window: new income and expense, edit, delete.
+
+#include "ledger/booking_record.h"
+#include "ledger/fBeleg.h"
 #include "ledger/fMain.h"
+#include "platform/formats.h"
+#include "platform/guard.h"
+#include "store/data.h"
+#include "store/qk_tokens.h"
 
 namespace ledger {
 
-void TFrm_Main::sbInClick() {}
-void TFrm_Main::sbOutClick() {}
-void TFrm_Main::sbEditClick() {}
-void TFrm_Main::sbDeleteClick() {}
-void TFrm_Main::sgBillCellDblClick(int Column, int Row) {}
-void TFrm_Main::DoEditEntry(qint64 P) {}
-void TFrm_Main::EditKontoEntry(qint64 P) {}
+namespace {
+
+const QString SplitCategory = QStringLiteral("Splittbuchung");
+
+// The commands never touch a ledger that is not open (nor write to an empty name).
+bool ledgerOpen() { return store::BookingList && !store::CurrentFileName.isEmpty(); }
+
+void enterNewBooking(TFrm_Main& main, bool income) {
+    if (!ledgerOpen())
+        return;
+    TF_Beleg dialog(&main, &main);
+    dialog.SetBookingType(true, income);
+    dialog.edBeleg->setText(QString::number(NextBelegNr()));
+    dialog.ShowModal();
+    main.RefreshGrid();
+}
+
+}  // namespace
+
+void TFrm_Main::sbInClick() { enterNewBooking(*this, true); }
+
+void TFrm_Main::sbOutClick() { enterNewBooking(*this, false); }
+
+qint64 TFrm_Main::SelectedRecord() const {
+    const int row = selectedGridRow();
+    if (!store::BookingList || row < 0 || store::RowIndex.count() == 0)
+        return -1;
+    const qint64 position = MapRow(row);
+    if (position < 0 || position >= store::RowIndex.count())
+        return -1;
+    const qint64 record = store::RowIndex.rowAt(position);
+    return record < store::BookingList->DataList.size() ? record : -1;
+}
+
+void TFrm_Main::sbEditClick() {
+    if (!ledgerOpen())
+        return;
+    const qint64 record = SelectedRecord();
+    if (record < 0)
+        return;
+    DoEditEntry(record);
+    RefreshGrid();
+}
+
+void TFrm_Main::sgBillCellDblClick(int Column, int Row) {
+    Q_UNUSED(Column)
+    Q_UNUSED(Row)
+    sbEditClick();
+}
+
+void TFrm_Main::DoEditEntry(qint64 P) {
+    if (store::BookingList->gfc(QStringLiteral("Kategorie"), P) == SplitCategory)
+        EditSplittbuchung(P);
+    else
+        EditKontoEntry(P);
+}
+
+void TFrm_Main::EditKontoEntry(qint64 P) {
+    if (!ledgerOpen() || P < 0 || P >= store::BookingList->DataList.size())
+        return;
+    const store::TcsvList& list = *store::BookingList;
+    const auto field = [&](const char* name) { return list.gfc(QString::fromUtf8(name), P); };
+
+    TF_Beleg dialog(this, this);
+    store::EditedRecordLine.clear();
+    // A record whose date does not convert shows the error box and is not opened.
+    const bool filled = platform::guarded(this, [&] { dialog.dtp->setDate(platform::dateFromText(field("Datum"))); });
+    if (!filled)
+        return;
+    dialog.edBuchung->setPlainText(field("Buchungstext"));
+    const QString category = field("Kategorie");
+    dialog.cbKat->setEditText(store::GetToken(u':', category, 1));
+    dialog.cbUKat->setEditText(category.contains(u':') ? store::GetToken(u':', category, 2) : QString());
+    dialog.cbKatCloseup();
+    const QString in = field("Ein");
+    const QString out = field("Aus");
+    dialog.edBetrag->setText(out.isEmpty() ? in : out);
+    dialog.cbEmpfaenger->setEditText(field("Empfänger"));
+    dialog.SelectPerson(field("Person"));
+    dialog.edBeleg->setText(field("Beleg"));
+    dialog.lbID->setText(field("ID"));
+    dialog.SetBookingType(false, !in.isEmpty());
+    dialog.lbType->setText(QStringLiteral("Bearbeiten"));
+    dialog.SetEditedRecord(P);
+    dialog.ShowModal();
+}
+
+void TFrm_Main::BookingStored(const QString& ID) {
+    const QString sortedBy = store::SortField;
+    SortDataList();
+    SetSortedList(QStringLiteral("Datum"));
+    CalcMoney();
+    SetSortedList(sortedBy);
+    UpdateRowCount();
+    RefreshGrid();
+
+    const store::TcsvList& list = *store::BookingList;
+    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+        if (list.gfc(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == ID) {
+            selectGridRow(int(MapRow(position)));
+            break;
+        }
+    }
+    sgBillCellClick(-1, selectedGridRow());
+}
+
+void TFrm_Main::sbDeleteClick() {
+    if (!ledgerOpen())
+        return;
+    const qint64 record = SelectedRecord();
+    if (record < 0)
+        return;
+    if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
+        return;
+    store::BookingList->DataList.removeAt(record);
+    SetSortedList(store::SortField);
+    UpdateRowCount();
+    // A failed write is reported there; the deletion stays in memory for the next save.
+    store::SaveData(store::CurrentFileName, this);
+    RefreshGrid();
+    CalcMoney();
+    showFileSize();
+}
 
 }  // namespace ledger

@@ -64,4 +64,13 @@ TEST(BookingTemplate, SearchesTheWholeStoredRowInStoredOrder) {
     EXPECT_EQ(ledger::templateField(found.at(2), ledger::tfAmount), "12");
 }
 
+TEST(BookingTextCompletion, FirstStoredTextBeginningWithTheTypedTextWins) {
+    store::TcsvList list = ledgerWithBookings();
+    list.DataList.prepend(QString("3") + V + "Miete Januar");
+    list.DataList.append(QString("3") + V + "Miete Februar");
+    EXPECT_EQ(ledger::completeBookingText(list, "mIE"), "Miete Januar");
+    EXPECT_EQ(ledger::completeBookingText(list, "einkauf m"), "Einkauf MARKT");
+    EXPECT_EQ(ledger::completeBookingText(list, "xyz"), "");
+}
+
 }  // namespace

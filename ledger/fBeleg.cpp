@@ -1,0 +1,288 @@
+#include "ledger/fBeleg.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <limits>
+
+#include "ledger/booking_record.h"
+#include "ledger/booking_template_search.h"
+#include "ledger/categories.h"
+#include "ledger/fMain.h"
+#include "ledger/fVorlage.h"
+#include "ledger/payees.h"
+#include "platform/collation.h"
+#include "platform/guard.h"
+#include "store/data.h"
+#include "store/qk_tokens.h"
+#include "store/qk_tools_fmx.h"
+
+namespace ledger {
+
+namespace {
+
+const QChar PersonSeparator(0x0003);
+const QChar PartLineBreak(0x0002);
+
+void clearSelection(QComboBox* box) {
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+void addUnlessHeld(QComboBox* box, const QString& text) {
+    if (box->findText(text, Qt::MatchFixedString) < 0)
+        box->addItem(text);
+}
+
+}  // namespace
+
+TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent), m_main(mainForm) {
+    setupUi(this);
+    setFixedSize(size());
+
+    connect(bnOK, &QPushButton::clicked, this, &TF_Beleg::bnOKClick);
+    connect(bnESC, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
+    connect(bnHelp, &QPushButton::clicked, this, &TF_Beleg::bnHelpClick);
+    connect(bnVorlage, &QPushButton::clicked, this, &TF_Beleg::bnVorlageClick);
+    connect(cbBuchType, &QComboBox::activated, this, &TF_Beleg::cbBuchTypeClosePopup);
+    connect(cbKat, &QComboBox::activated, this, &TF_Beleg::cbKatCloseup);
+    connect(cbUKat, &QComboBox::activated, this, &TF_Beleg::cbUKatClosePopup);
+    connect(cbEmpfaenger, &QComboBox::activated, this, &TF_Beleg::cbEmpfaengerClosePopup);
+    connect(cbPerson, &QComboBox::activated, this, &TF_Beleg::cbPersonClosePopup);
+    connect(dtp->calendarWidget(), &QCalendarWidget::clicked, this, &TF_Beleg::dtpClosePicker);
+    connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
+    connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
+    cbKat->installEventFilter(this);
+    cbUKat->installEventFilter(this);
+    edBuchung->installEventFilter(this);
+
+    FormCreate();
+}
+
+void TF_Beleg::FormCreate() {
+    placeBottomButtons(cbPerson, {bnOK, bnESC, bnHelp});
+
+    cbEmpfaenger->addItems(store::PayeeList);
+    for (int i = 1, n = store::TokenCount(PersonSeparator, store::PersonNames); i <= n; ++i)
+        cbPerson->addItem(store::GetToken(PersonSeparator, store::PersonNames, i));
+
+    RemoveEmptyCategories();
+    for (const QString& entry : store::CategoryList.items())
+        addUnlessHeld(cbKat, mainPart(entry));
+    if (store::BookingList) {
+        const store::TcsvList& list = *store::BookingList;
+        store::MaxID = highestId(list, store::MaxID);
+        for (qint64 row = 0; row < list.DataList.size(); ++row) {
+            const QString category = list.gfc(QStringLiteral("Kategorie"), row);
+            if (!category.isEmpty())
+                addUnlessHeld(cbKat, mainPart(category));
+        }
+    }
+    for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
+        clearSelection(box);
+
+    dtp->setDate(store::DefaultBookingDate.date());
+}
+
+void TF_Beleg::SetBookingType(bool isNew, bool income) {
+    lbType->setText(income ? QStringLiteral("Einnahme") : QStringLiteral("Ausgabe"));
+    QString mode = income ? QStringLiteral("Einnahme") : QStringLiteral("Ausgabe");
+    if (isNew)
+        mode.prepend(QStringLiteral("Neue "));
+    lbBuchung->setText(mode);
+    lbBuchung->setStyleSheet(income ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+    cbBuchType->setCurrentIndex(income ? 0 : 1);
+    lbBetrag->setText(income ? QStringLiteral("&Einnahme (Brutto)") : QStringLiteral("&Ausgabe (Brutto)"));
+}
+
+void TF_Beleg::SelectPerson(const QString& name) {
+    const int index = cbPerson->findText(name, Qt::MatchFixedString);
+    if (index < 0)
+        clearSelection(cbPerson);
+    else
+        cbPerson->setCurrentIndex(index);
+}
+
+bool TF_Beleg::isNewBooking() const { return lbBuchung->text().contains(QStringLiteral("Neu")); }
+bool TF_Beleg::isIncome() const { return lbBuchung->text().contains(QStringLiteral("Einnahme")); }
+bool TF_Beleg::isPartMode() const { return windowTitle().contains(QStringLiteral("Splittbuchung")); }
+
+bool TF_Beleg::AddBillData() {
+    if (isNewBooking() && store::MaxID == std::numeric_limits<qint64>::max()) {
+        // An ID must never wrap round to one in use.
+        platform::showError(this, QStringLiteral("Es ist keine neue Buchungsnummer (ID) mehr frei."));
+        return false;
+    }
+    return platform::guarded(this, [this] {
+        store::TcsvList& list = *store::BookingList;
+        BookingInput input;
+        input.beleg = edBeleg->text();
+        input.date = dtp->date();
+        input.text = edBuchung->toPlainText();
+        input.payee = cbEmpfaenger->currentText();
+        input.person = cbPerson->currentText();
+        input.mainCategory = cbKat->currentText();
+        input.subCategory = cbUKat->currentText();
+        input.amountText = edBetrag->text();
+        input.income = isIncome();
+
+        if (!isNewBooking()) {
+            const bool known = m_editedRecord >= 0 && m_editedRecord < list.DataList.size();
+            const QString oldRow = known ? list.DataList.at(m_editedRecord) : QString();
+            m_storedId = lbID->text();
+            store::EditedRecordLine = rebuildBookingRecord(list, oldRow, input, store::CurrentBalance, m_storedId);
+            return;
+        }
+        const QString id = QString::number(store::MaxID + 1);
+        const QString line = buildBookingRecord(list, input, store::CurrentBalance, id);
+        store::MaxID += 1;
+        m_storedId = id;
+        list.DataList.append(line);
+        if (m_main) {
+            m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
+            m_main->UpdateRowCount();
+        }
+    });
+}
+
+void TF_Beleg::bnOKClick() {
+    store::LastPerson = cbPerson->currentText();
+    if (isPartMode()) {
+        setModalResult(platform::mrOk);
+        return;
+    }
+    if (!store::BookingList || !AddBillData())
+        return;
+
+    if (!isNewBooking() && !store::EditedRecordLine.isEmpty() && m_editedRecord >= 0 &&
+        m_editedRecord < store::BookingList->DataList.size())
+        store::BookingList->DataList[m_editedRecord] = store::EditedRecordLine;
+    store::EditedRecordLine.clear();
+
+    // A failed write is reported there; the booking stays in memory for the next save.
+    store::SaveData(store::CurrentFileName, this);
+    if (m_main)
+        m_main->BookingStored(m_storedId);
+
+    store::DefaultBookingDate = QDateTime(dtp->date(), store::DefaultBookingDate.time());
+
+    const QString payee = cleanListLine(cbEmpfaenger->currentText());
+    const bool known = std::any_of(store::PayeeList.cbegin(), store::PayeeList.cend(),
+                                   [&](const QString& held) { return platform::sameText(held, payee); });
+    if (!payee.isEmpty() && !known) {
+        store::PayeeList.append(payee);
+        savePayees();
+    }
+    setModalResult(platform::mrOk);
+}
+
+void TF_Beleg::cbBuchTypeClosePopup() {
+    SetBookingType(isNewBooking(), cbBuchType->currentText() == QStringLiteral("Einnahme"));
+}
+
+void TF_Beleg::cbKatCloseup() {
+    const QString kept = cbUKat->currentText();
+    cbUKat->clear();
+    const QString main = cbKat->currentText();
+    const auto offer = [&](const QString& entry) {
+        if (!entry.contains(CategorySeparator))
+            return;
+        const QString sub = store::GetToken(CategorySeparator, entry, 2);
+        if (store::GetToken(CategorySeparator, entry, 1) == main && !sub.isEmpty())
+            addUnlessHeld(cbUKat, sub);
+    };
+    if (store::BookingList) {
+        for (qint64 row = 0; row < store::BookingList->DataList.size(); ++row)
+            offer(store::BookingList->gfc(QStringLiteral("Kategorie"), row));
+    }
+    for (const QString& entry : store::CategoryList.items())
+        offer(entry);
+    clearSelection(cbUKat);
+    if (!kept.isEmpty())
+        cbUKat->setEditText(kept);
+    cbUKat->setFocus();
+}
+
+void TF_Beleg::cbKatExit() {
+    const QString main = cleanListLine(cbKat->currentText());
+    if (!isBlankName(main))
+        store::CategoryList.add(main);
+}
+
+void TF_Beleg::cbUKatExit() {
+    const QString sub = cleanListLine(cbUKat->currentText());
+    if (!isBlankName(sub))
+        addUnlessHeld(cbUKat, sub);
+}
+
+void TF_Beleg::edBuchungChangeTracking() {
+    bnOK->setEnabled(!edBuchung->toPlainText().isEmpty() && !edBetrag->text().isEmpty());
+}
+
+void TF_Beleg::edBuchungKeyUp(int key, const QString& typed) {
+    // Only keys that typed text complete: moving the cursor or deleting must not
+    // replace the rest of the text.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete || typed.isEmpty() || !typed.at(0).isPrint())
+        return;
+    const QString text = edBuchung->toPlainText();
+    if (text.size() < 3 || !store::BookingList)
+        return;
+    const int caret = edBuchung->textCursor().selectionStart();
+    const QString completed = completeBookingText(*store::BookingList, text);
+    if (completed.isEmpty())
+        return;
+    edBuchung->setPlainText(completed);
+    QTextCursor cursor = edBuchung->textCursor();
+    cursor.setPosition(std::min<int>(caret, completed.size()));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edBuchung->setTextCursor(cursor);
+}
+
+void TF_Beleg::bnVorlageClick() {
+    TF_Vorlage templates(this);
+    templates.FindType = cbBuchType->currentText();
+    if (templates.ShowModal() != platform::mrOk)
+        return;
+    const QString line = templates.SelectedLine();
+    if (!line.isEmpty())
+        takeTemplate(line);
+}
+
+void TF_Beleg::takeTemplate(const QString& line) {
+    const QString person = templateField(line, tfPerson);
+    if (!person.isEmpty())
+        SelectPerson(person);
+    // A part of a split booking keeps its line breaks as U+0002.
+    edBuchung->setPlainText(QString(templateField(line, tfText)).replace(PartLineBreak, u'\n'));
+    const QString category = templateField(line, tfCategory);
+    if (category.isEmpty())
+        return;
+    cbKat->setEditText(store::GetToken(CategorySeparator, category, 1));
+    cbUKat->setEditText(store::GetToken(CategorySeparator, category, 2));
+    cbEmpfaenger->setEditText(templateField(line, tfPayee));
+    edBetrag->setText(templateField(line, tfAmount));
+}
+
+void TF_Beleg::bnHelpClick() { store::ShowHelp(QStringLiteral("Buchungsdialog.htm"), this); }
+
+void TF_Beleg::dtpClosePicker() { cbKat->setFocus(); }
+void TF_Beleg::cbUKatClosePopup() { edBuchung->setFocus(); }
+void TF_Beleg::cbEmpfaengerClosePopup() { cbPerson->setFocus(); }
+void TF_Beleg::cbPersonClosePopup() { edBetrag->setFocus(); }
+
+bool TF_Beleg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == cbKat)
+            cbKatExit();
+        else if (watched == cbUKat)
+            cbUKatExit();
+    } else if (event->type() == QEvent::KeyRelease && watched == edBuchung) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            edBuchungKeyUp(key->key(), key->text());
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+}  // namespace ledger

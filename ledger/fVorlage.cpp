@@ -1,0 +1,136 @@
+#include "ledger/fVorlage.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyle>
+
+#include "ledger/booking_template_search.h"
+#include "ledger/categories.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+
+namespace ledger {
+
+namespace {
+
+const QStringList columnHeaders = {QStringLiteral("Person"), QStringLiteral("Buchungstext"),
+                                   QStringLiteral("Kategorie"), QStringLiteral("Empfänger"),
+                                   QStringLiteral("Betrag")};
+
+}  // namespace
+
+// Fetches each cell from the dialog when it is painted.
+class TF_Vorlage::Model : public QAbstractTableModel {
+public:
+    explicit Model(TF_Vorlage* dialog) : QAbstractTableModel(dialog), m_dialog(dialog) {}
+
+    void setRows(int rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(columnHeaders.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::TextAlignmentRole && columnHeaders.at(index.column()) == QStringLiteral("Betrag"))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_dialog->sgfindGetValue(index.column(), index.row());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return columnHeaders.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    TF_Vorlage* m_dialog;
+    int m_rows = 0;
+};
+
+TF_Vorlage::TF_Vorlage(QWidget* parent) : platform::Form(parent) {
+    setupUi(this);
+    setFixedSize(size());
+    bnToolOK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    bnToolESC->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    bnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    m_model = new Model(this);
+    sgfind->setModel(m_model);
+    sgfind->horizontalHeader()->setSectionsMovable(true);
+    sgfind->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const int widths[] = {100, 180, 167, 119, 126};
+    for (int column = 0; column < int(columnHeaders.size()); ++column)
+        sgfind->setColumnWidth(column, widths[column]);
+
+    connect(bnStart, &QPushButton::clicked, this, &TF_Vorlage::bnStartClick);
+    connect(bnToolOK, &QToolButton::clicked, this, &TF_Vorlage::bnToolOKClick);
+    connect(bnToolESC, &QToolButton::clicked, this, &TF_Vorlage::bnToolESCClick);
+    connect(bnHelp, &QToolButton::clicked, this, &TF_Vorlage::bnHelpClick);
+    connect(sgfind, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { sgfindCellDblClick(index.column(), index.row()); });
+
+    FormCreate();
+}
+
+void TF_Vorlage::FormCreate() {
+    slFind.clear();
+    m_model->setRows(0);
+}
+
+void TF_Vorlage::showEvent(QShowEvent* event) {
+    platform::Form::showEvent(event);
+    FormShow();
+}
+
+void TF_Vorlage::FormShow() { edFind->setFocus(); }
+
+void TF_Vorlage::bnStartClick() {
+    m_model->setRows(0);
+    slFind.clear();
+    if (store::BookingList)
+        slFind = findTemplateLines(*store::BookingList, edFind->text(), FindType);
+    m_model->setRows(int(slFind.size()));
+}
+
+QString TF_Vorlage::sgfindGetValue(int ACol, int ARow) const {
+    if (ARow < 0 || ARow >= slFind.size())
+        return {};
+    const QString& line = slFind.at(ARow);
+    // By the header text, so a moved column keeps its contents.
+    const QString header = m_model->headerData(ACol, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (header == QStringLiteral("Person"))
+        return templateField(line, tfPerson);
+    if (header == QStringLiteral("Buchungstext"))
+        return templateField(line, tfText);
+    if (header == QStringLiteral("Kategorie"))
+        return mainPart(templateField(line, tfCategory));
+    if (header == QStringLiteral("Empfänger"))
+        return templateField(line, tfPayee);
+    if (header == QStringLiteral("Betrag"))
+        return templateField(line, tfAmount);
+    return {};
+}
+
+void TF_Vorlage::sgfindCellDblClick(int, int) { bnToolOKClick(); }
+
+void TF_Vorlage::bnToolOKClick() {
+    if (m_model->rowCount({}) > 0)
+        setModalResult(platform::mrOk);
+}
+
+void TF_Vorlage::bnToolESCClick() { setModalResult(platform::mrCancel); }
+
+void TF_Vorlage::bnHelpClick() { store::ShowHelp(QStringLiteral("Buchungsvorlage.htm"), this); }
+
+QString TF_Vorlage::SelectedLine() const {
+    const QModelIndex current = sgfind->currentIndex();
+    if (!current.isValid() || !sgfind->selectionModel()->isRowSelected(current.row(), {}))
+        return {};
+    return slFind.value(current.row());
+}
+
+}  // namespace ledger
