@@ -121,6 +121,9 @@ public:
     // --- Split bookings, persons and search (fMain_split.cpp, fMain_persons.cpp, fMain_search.cpp) ---
     void bnSplittbuchungClick();
     void EditSplittbuchung(qint64 P);
+    // After OK in the split dialog: append the new booking, or rewrite record P.
+    void SaveNewSplitBooking(const class TF_Splittbuchung& Dialog);
+    void SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P);
     void MenuItem1Click();
     void Suchen1Click();
     // Selects the grid row that shows the record (a click in the search window).

@@ -1,8 +1,83 @@
 #include "ledger/fMain.h"
 
+#include "ledger/fSplittbuchung.h"
+#include "ledger/split_parts.h"
+#include "platform/formats.h"
+#include "store/data.h"
+
 namespace ledger {
 
-void TFrm_Main::bnSplittbuchungClick() {}
-void TFrm_Main::EditSplittbuchung(qint64 P) {}
+void TFrm_Main::bnSplittbuchungClick() {
+    {
+        TF_Splittbuchung dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Neue Splittbuchung..."));
+        if (dialog.ShowModal() == platform::mrOk)
+            SaveNewSplitBooking(dialog);
+    }
+    RefreshGrid();
+}
+
+void TFrm_Main::EditSplittbuchung(qint64 P) {
+    if (!store::BookingList || P < 0 || P >= store::BookingList->DataList.size())
+        return;
+    const store::TcsvList& list = *store::BookingList;
+    TF_Splittbuchung dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Splittbuchung bearbeiten..."));
+    dialog.edInhalt->setText(list.gfc(QStringLiteral("Buchungstext"), P));
+    dialog.edSumme->setText(list.gfc(QStringLiteral("Aus"), P));
+    dialog.edBeleg->setText(list.gfc(QStringLiteral("Beleg"), P));
+    // A stored date that is no date shows the error box; the dialog is not shown.
+    dialog.dtp->setDate(platform::dateFromText(list.gfc(QStringLiteral("Datum"), P)));
+    dialog.cbSplittEmpfaenger->setEditText(list.gfc(QStringLiteral("Empfänger"), P));
+    const QString parts = list.gfc(QStringLiteral("Splittbuchung"), P);
+    if (!parts.isEmpty())
+        dialog.SetParts(parseSplitParts(parts));
+    if (dialog.ShowModal() == platform::mrOk)
+        SaveEditedSplitBooking(dialog, P);
+}
+
+void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
+    store::TcsvList& list = *store::BookingList;
+    ++store::MaxID;
+    const QString id = QString::number(store::MaxID);
+    list.DataList.append(buildSplitRecord(list, Dialog.Booking(), id));
+    AddToIndex(store::SortField, list.DataList.size() - 1);
+
+    SortDataList();
+    SetSortedList(store::SortField);
+    CalcMoney();
+    UpdateRowCount();
+
+    // The records moved; the new booking is found by its ID.
+    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+        if (list.gfc(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == id) {
+            const int row = int(MapRow(position));
+            if (selectedGridRow() != row)
+                selectGridRow(row);
+            break;
+        }
+    }
+    // A failed write is reported there; the booking stays in memory for the next save.
+    store::SaveData(store::CurrentFileName, this);
+    RefreshGrid();
+}
+
+void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P) {
+    store::TcsvList& list = *store::BookingList;
+    const QString line = updateSplitRecord(list, P, Dialog.Booking());
+
+    SortDataList();
+    SetSortedList(store::SortField);
+    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+        if (list.DataList.at(store::RowIndex.rowAt(position)) == line) {
+            const int row = int(MapRow(position));
+            if (selectedGridRow() != row)
+                selectGridRow(row);
+            break;
+        }
+    }
+    store::SaveData(store::CurrentFileName, this);
+    CalcMoney();
+}
 
 }  // namespace ledger
