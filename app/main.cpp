@@ -14,8 +14,7 @@ int main(int argc, char* argv[]) {
     store::installDefaultFont();
 
     // Applied at the end of the main window's start-up.
-    store::StyleFile = ledger::StyleFileFromSetting(
-        store::ReadIniString(QStringLiteral("Design"), QStringLiteral("Menu"), ledger::DefaultStyleFile));
+    ledger::ReadStyleFileSetting();
 
     ledger::TFrm_Main Frm_Main;
     Frm_Main.show();

@@ -144,6 +144,11 @@ QString StyleFileFromSetting(const QString& value) {
     return value.contains(QLatin1String(".style"), Qt::CaseSensitive) ? value : DefaultStyleFile;
 }
 
+void ReadStyleFileSetting() {
+    store::StyleFile = StyleFileFromSetting(
+        store::ReadIniString(QStringLiteral("Design"), QStringLiteral("Menu"), DefaultStyleFile));
+}
+
 void ApplyStyle(const QString& StyleName) {
     store::StyleFile = StyleName;
     // Only a file inside the resources folder: the name comes from the settings file.
