@@ -165,6 +165,43 @@ TEST_F(MainWindowTest, ExistingLedgerIsOpenedWithItsBookings) {
     EXPECT_EQ(w.osb1->text(), QString::number(QFileInfo(path).size() / 1024) + QStringLiteral(" kb"));
 }
 
+TEST_F(MainWindowTest, FirstShowingSelectsRowBySortDirectionAndStoredLine) {
+    const struct {
+        const char* downSort;
+        const char* restoreLastLine;
+        const char* lastLine;
+        int selected;
+    } cases[] = {
+        {"1", "0", "0", 2},  // end of the list in view, last row selected
+        {"0", "0", "0", 0},
+        {"1", "1", "1", 1},  // stored row restored
+        {"1", "1", "5", 2},  // a stored row beyond the ledger is not restored
+    };
+    writeLedger(defaultLedgerPath(), 3);
+    for (const auto& c : cases) {
+        writeSetting(QStringLiteral("Sort"), QStringLiteral("DownSort"), QString::fromLatin1(c.downSort));
+        writeSetting(QStringLiteral("Optionen"), QStringLiteral("RestoreLastLine"), QString::fromLatin1(c.restoreLastLine));
+        writeSetting(QStringLiteral("Optionen"), QStringLiteral("LastLine"), QString::fromLatin1(c.lastLine));
+        ledger::TFrm_Main& w = createMainWindow();
+        EXPECT_EQ(w.sgBill->currentIndex().row(), c.selected) << c.downSort << c.restoreLastLine << c.lastLine;
+        EXPECT_EQ(w.osb0->text(), QStringLiteral(" Buchung %1 von 3").arg(c.selected + 1));
+        w.close();
+        closeMainWindow();
+    }
+}
+
+TEST_F(MainWindowTest, HiddenPayeeColumnGetsNoWidthOnResize) {
+    writeSetting(QStringLiteral("Optionen"), QStringLiteral("ShowEmpf"), QStringLiteral("0"));
+    ledger::TFrm_Main& w = createMainWindow();
+    w.resize(1200, 700);
+    QApplication::processEvents();
+    const QHeaderView* header = w.sgBill->horizontalHeader();
+    ASSERT_EQ(header->count(), 9);
+    EXPECT_EQ(header->sectionSize(5), 0);
+    EXPECT_EQ(header->sectionSize(3), header->sectionSize(4));
+    EXPECT_GT(header->sectionSize(3), 100);
+}
+
 TEST_F(MainWindowTest, ShutDownWritesSettingsAndCategoriesOnce) {
     writeSetting(QStringLiteral("Files"), QStringLiteral("Name1"), QStringLiteral("/a.kvd"));
     writeSetting(QStringLiteral("Files"), QStringLiteral("Name2"), QStringLiteral("/b.kvd"));
