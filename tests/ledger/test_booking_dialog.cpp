@@ -1,0 +1,251 @@
+// The booking dialog and the template dialog on their own, driven through their controls.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "ledger/fBeleg.h"
+#include "ledger/fVorlage.h"
+#include "ledger_rows.h"
+#include "store/data.h"
+#include "tests/support/scripted_interaction.h"
+
+namespace {
+
+using namespace testing_ledger;
+
+// A key pressed and released, as the keyboard delivers it.
+void keyClick(QWidget* widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        keyClick(widget, QChar::toUpper(c.unicode()), QString(c));
+}
+
+const QChar Part(0x0006);
+const QChar Val(0x0005);
+
+class BookingDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        store::BookingList = emptyLedger();
+        store::MaxID = 1;
+        store::PersonNames = QString("Anna") + QChar(0x0003) + "Ben" + QChar(0x0003);
+        store::CategoryList.add("Wohnen:Miete");
+        store::CategoryList.add("wohnen:Strom");
+        store::CategoryList.add("Lebensmittel");
+        store::DefaultBookingDate = QDateTime(QDate(2024, 6, 15), QTime(12, 0));
+    }
+    void TearDown() override { store::BookingList.reset(); }
+
+    ScriptedInteractionScope scripted;
+};
+
+TEST_F(BookingDialog, OkIsEnabledOnlyWithTextAndAmount) {
+    ledger::TF_Beleg dialog;
+    EXPECT_FALSE(dialog.bnOK->isEnabled());
+    dialog.edBuchung->setPlainText("Miete");
+    EXPECT_FALSE(dialog.bnOK->isEnabled());
+    dialog.edBetrag->setText("800");
+    EXPECT_TRUE(dialog.bnOK->isEnabled());
+    dialog.edBuchung->clear();
+    EXPECT_FALSE(dialog.bnOK->isEnabled());
+}
+
+TEST_F(BookingDialog, FillsItsListsAndRaisesMaxIdFromTheBookings) {
+    addRecord(*store::BookingList, {{"ID", "x"}, {"Kategorie", "Auto:Benzin"}});
+    addRecord(*store::BookingList, {{"ID", "17"}, {"Kategorie", "WOHNEN:Garage"}});
+    ledger::TF_Beleg dialog;
+    EXPECT_EQ(store::MaxID, 17);
+    QStringList mains;
+    for (int i = 0; i < dialog.cbKat->count(); ++i)
+        mains << dialog.cbKat->itemText(i);
+    EXPECT_EQ(mains, QStringList({"Lebensmittel", "Wohnen", "Auto"}));
+    EXPECT_EQ(dialog.cbKat->currentText(), "");
+    EXPECT_EQ(dialog.cbPerson->count(), 2);
+    EXPECT_EQ(dialog.dtp->date(), QDate(2024, 6, 15));
+
+    // The sub-categories of the exact main category, bookings first, the typed text kept.
+    dialog.cbKat->setEditText("Wohnen");
+    dialog.cbUKat->setEditText("Neu");
+    dialog.cbKatCloseup();
+    EXPECT_EQ(dialog.cbUKat->count(), 1);
+    EXPECT_EQ(dialog.cbUKat->itemText(0), "Miete");
+    EXPECT_EQ(dialog.cbUKat->currentText(), "Neu");
+}
+
+TEST_F(BookingDialog, RefusedAmountShowsTheErrorBoxAndStoresNothing) {
+    addRecord(*store::BookingList, {{"ID", "5"}, {"Buchungstext", "alt"}});
+    const QStringList before = store::BookingList->DataList;
+    for (const QString amount : {"12.50", "abc"}) {
+        ledger::TF_Beleg dialog;
+        dialog.SetBookingType(true, true);
+        dialog.cbPerson->setCurrentIndex(1);
+        dialog.edBuchung->setPlainText("Gehalt");
+        dialog.edBetrag->setText(amount);
+        scripted->expectMessage(platform::MessageKind::Error, "'" + amount + "' ist kein gültiger Gleitkommawert.");
+        dialog.bnOK->click();
+        EXPECT_EQ(dialog.ModalResult(), platform::mrNone);  // stays open with its content
+        EXPECT_EQ(store::BookingList->DataList, before);
+        EXPECT_EQ(store::MaxID, 5);
+        EXPECT_EQ(store::LastPerson, "Ben");
+    }
+}
+
+TEST_F(BookingDialog, PartModeOnlyClosesAndConvertsNothing) {
+    ledger::TF_Beleg dialog;
+    dialog.setWindowTitle("Neue Ausgabe buchen... (Splittbuchung)");
+    dialog.SetBookingType(true, false);
+    dialog.edBuchung->setPlainText("Brot");
+    dialog.edBetrag->setText("abc");
+    dialog.bnOK->click();
+    EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+    EXPECT_TRUE(store::BookingList->DataList.isEmpty());
+}
+
+TEST_F(BookingDialog, TypeListSwitchesTextsAndColours) {
+    ledger::TF_Beleg dialog;
+    dialog.SetBookingType(true, true);
+    dialog.cbBuchType->setCurrentIndex(1);
+    emit dialog.cbBuchType->activated(1);
+    EXPECT_EQ(dialog.lbBuchung->text(), "Neue Ausgabe");
+    EXPECT_EQ(dialog.lbBetrag->text(), "&Ausgabe (Brutto)");
+    EXPECT_EQ(dialog.lbType->text(), "Ausgabe");
+    EXPECT_TRUE(dialog.lbBuchung->styleSheet().contains("#ff0000"));
+
+    dialog.SetBookingType(false, false);
+    dialog.cbBuchType->setCurrentIndex(0);
+    emit dialog.cbBuchType->activated(0);
+    EXPECT_EQ(dialog.lbBuchung->text(), "Einnahme");
+    EXPECT_TRUE(dialog.lbBuchung->styleSheet().contains("#008000"));
+}
+
+TEST_F(BookingDialog, TypedTextIsCompletedFromEarlierBookings) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Miete Januar"}});
+    addRecord(*store::BookingList, {{"Buchungstext", "Miete Februar"}});
+    ledger::TF_Beleg dialog;
+
+    typeText(dialog.edBuchung, "mie");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Miete Januar");
+    EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "te Januar");
+
+    // Backspace removes the proposal and does not complete again.
+    keyClick(dialog.edBuchung, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Mie");
+
+    // Moving the cursor leaves the rest of the text alone.
+    dialog.edBuchung->setPlainText("Miete F");
+    keyClick(dialog.edBuchung, Qt::Key_Home);
+    keyClick(dialog.edBuchung, Qt::Key_Right);
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Miete F");
+}
+
+TEST_F(BookingDialog, LeavingTheCategoryBoxesAddsTheirTexts) {
+    ledger::TF_Beleg dialog;
+    dialog.cbKatExit();
+    EXPECT_FALSE(store::CategoryList.contains(""));
+    dialog.cbKat->setEditText("Reisen");
+    dialog.cbKatExit();
+    EXPECT_TRUE(store::CategoryList.contains("Reisen"));
+    dialog.cbUKat->setEditText("Bahn");
+    dialog.cbUKatExit();
+    EXPECT_EQ(dialog.cbUKat->findText("Bahn"), 0);
+    EXPECT_FALSE(store::CategoryList.contains("Reisen:Bahn"));
+}
+
+// Answers the template dialog: search, select a row (or none), take it over.
+ScriptedInteraction::ModalAnswer chooseTemplate(const QString& search, int row, QString* findType = nullptr) {
+    return [=](QDialog& shown) {
+        auto& dialog = dynamic_cast<ledger::TF_Vorlage&>(shown);
+        if (findType)
+            *findType = dialog.FindType;
+        dialog.bnToolOK->click();  // an empty grid takes nothing over
+        EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
+        dialog.edFind->setText(search);
+        dialog.bnStart->click();
+        if (row >= 0)
+            dialog.sgfind->selectRow(row);
+        dialog.bnToolOK->click();
+        return ScriptedInteraction::resultOf(dialog);
+    };
+}
+
+TEST_F(BookingDialog, TemplateFromAnEarlierBookingFillsTheControls) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Strom Juni"}, {"Kategorie", "Wohnen:Strom"},
+                                    {"Empfänger", "Stadtwerke"}, {"Person", "anna"}, {"Aus", "45,10"}});
+    ledger::TF_Beleg dialog;
+    dialog.SetBookingType(true, false);
+    QString findType;
+    scripted->expectModal(chooseTemplate("stadtwerke", 0, &findType), "TF_Vorlage");
+    dialog.bnVorlage->click();
+    EXPECT_EQ(findType, "Ausgabe");
+    EXPECT_EQ(dialog.cbPerson->currentText(), "Anna");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Strom Juni");
+    EXPECT_EQ(dialog.cbKat->currentText(), "Wohnen");
+    EXPECT_EQ(dialog.cbUKat->currentText(), "Strom");
+    EXPECT_EQ(dialog.cbEmpfaenger->currentText(), "Stadtwerke");
+    EXPECT_EQ(dialog.edBetrag->text(), "45,10");
+    EXPECT_TRUE(dialog.bnOK->isEnabled());
+}
+
+TEST_F(BookingDialog, TemplateFromAPartOfASplitBooking) {
+    const QString parts = QString("Ben") + Val + "Hefte" + QChar(0x0002) + "Stifte" + Val + "Schule:" + Val +
+                          "12" + Val + Part + "Anna" + Val + "Brot" + Val + "Lebensmittel:Bäcker" + Val + "3,50" + Val;
+    addRecord(*store::BookingList, {{"Buchungstext", "Einkauf"}, {"Kategorie", "Splittbuchung"},
+                                    {"Person", "Splitt"}, {"Empfänger", "Markt"}, {"Aus", "15,50"},
+                                    {"Splittbuchung", parts}});
+    ledger::TF_Beleg dialog;
+    dialog.SetBookingType(true, false);
+    scripted->expectModal(chooseTemplate("einkauf", 0), "TF_Vorlage");
+    dialog.bnVorlage->click();
+    EXPECT_EQ(dialog.cbPerson->currentText(), "Ben");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Hefte\nStifte");
+    EXPECT_EQ(dialog.cbKat->currentText(), "Schule");
+    EXPECT_EQ(dialog.cbUKat->currentText(), "");
+    EXPECT_EQ(dialog.cbEmpfaenger->currentText(), "Markt");
+    EXPECT_EQ(dialog.edBetrag->text(), "12");
+}
+
+TEST_F(BookingDialog, TemplateWithoutCategoryOrSelectionTakesLittleOrNothing) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Trinkgeld"}, {"Person", "Ben"}, {"Aus", "2,00"}});
+    ledger::TF_Beleg dialog;
+    dialog.SetBookingType(true, false);
+    dialog.cbKat->setEditText("Freizeit");
+    dialog.edBetrag->setText("5");
+
+    scripted->expectModal(chooseTemplate("trinkgeld", -1), "TF_Vorlage");
+    dialog.bnVorlage->click();
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "");
+
+    scripted->expectModal(chooseTemplate("trinkgeld", 0), "TF_Vorlage");
+    dialog.bnVorlage->click();
+    EXPECT_EQ(dialog.cbPerson->currentText(), "Ben");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Trinkgeld");
+    EXPECT_EQ(dialog.cbKat->currentText(), "Freizeit");
+    EXPECT_EQ(dialog.edBetrag->text(), "5");
+}
+
+TEST_F(BookingDialog, TemplateGridShowsTheMainCategoryAndKeepsMovedColumns) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Strom"}, {"Kategorie", "Wohnen:Strom"}, {"Aus", "45,10"}});
+    ledger::TF_Vorlage dialog;
+    dialog.FindType = "Ausgabe";
+    dialog.edFind->setText("strom");
+    dialog.bnStart->click();
+    QAbstractItemModel* model = dialog.sgfind->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    dialog.sgfind->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "Wohnen");
+    EXPECT_EQ(model->data(model->index(0, 4)).toString(), "45,10");
+
+    dialog.edFind->clear();
+    dialog.bnStart->click();
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The booking commands of the main window: new income and expense, edit, delete,
+// checked by what the dialog shows and by the bytes of the ledger file.
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "ledger/fBeleg.h"
+#include "ledger_rows.h"
+#include "platform/text_file.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+using namespace testing_ledger;
+
+const QChar F(0x0001);
+const QChar V(0x0008);
+
+// Field numbers of the standard ledger.
+QString row(std::initializer_list<std::pair<int, QString>> fields) {
+    QStringList parts;
+    for (const auto& [nr, value] : fields)
+        parts << QString::number(nr) + V + value;
+    return parts.join(F);
+}
+
+class MainBookings : public MainWindowFixture {
+protected:
+    static QString ledgerPath() { return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"; }
+
+    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings) {
+        auto list = emptyLedger();
+        for (const auto& fields : bookings) {
+            QString line;
+            for (const Field& field : fields)
+                store::AddField(*list, line, field.first, field.second);
+            list->DataList.append(line);
+        }
+        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+        return createMainWindow();
+    }
+
+    // The data rows of the ledger file.
+    static QStringList fileRows() {
+        const QStringList lines = platform::readTextLines(ledgerPath()).value_or(QStringList());
+        const qsizetype marker = lines.indexOf("@csv-datalist");
+        return marker < 0 ? QStringList() : lines.mid(marker + 1);
+    }
+
+    static QByteArray fileBytes() {
+        QFile file(ledgerPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // "Beleg" and "Bestand" of every booking in memory, in stored order.
+    static QStringList balances() {
+        QStringList result;
+        for (qint64 i = 0; i < store::BookingList->DataList.size(); ++i)
+            result << store::BookingList->gfc("Beleg", i) + '=' + store::BookingList->gfc("Bestand", i);
+        return result;
+    }
+
+    QString selectedBeleg() {
+        const qint64 record = window().SelectedRecord();
+        return record < 0 ? QString("<none>") : store::BookingList->gfc("Beleg", record);
+    }
+
+    void selectBeleg(const QString& beleg) {
+        for (int r = 0; r < window().sgBill->model()->rowCount(); ++r) {
+            window().sgBill->selectRow(r);
+            if (selectedBeleg() == beleg)
+                return;
+        }
+        ADD_FAILURE() << "no booking " << beleg.toStdString();
+    }
+};
+
+// Fills the booking dialog as a user would and clicks OK.
+struct Typed {
+    QDate date;
+    QString text, mainCategory, subCategory, payee, amount;
+};
+
+ScriptedInteraction::ModalAnswer enter(const Typed& typed, QStringList* shown = nullptr) {
+    return [=](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shownDialog);
+        if (shown)
+            *shown << dialog.lbBuchung->text() << dialog.edBeleg->text() << dialog.dtp->date().toString("dd.MM.yyyy");
+        if (typed.date.isValid())
+            dialog.dtp->setDate(typed.date);
+        dialog.edBuchung->setPlainText(typed.text);
+        dialog.cbKat->setEditText(typed.mainCategory);
+        dialog.cbUKat->setEditText(typed.subCategory);
+        dialog.cbEmpfaenger->setEditText(typed.payee);
+        dialog.edBetrag->setText(typed.amount);
+        dialog.bnOK->click();
+        return ScriptedInteraction::resultOf(dialog);
+    };
+}
+
+TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
+    startWith({{{"Beleg", "3"}, {"Datum", "01.06.2024"}, {"Buchungstext", "Start"}, {"Ein", "100,00"}, {"ID", "7"}},
+               {{"Beleg", "A-1"}, {"Datum", "10.06.2024"}, {"Aus", "20,00"}, {"ID", "x"}},
+               {{"Beleg", "99999999999999999999"}, {"Datum", "20.06.2024"}, {"Aus", "1,00"},
+                {"ID", "99999999999999999999"}}});
+    QStringList shown;
+    interaction().expectModal(enter({QDate(2024, 6, 12), "Gehalt\nJuni\r\nBonus", "Lohn", "", "Firma", "1234,567"},
+                                    &shown),
+                              "TF_Beleg");
+    window().sbInClick();
+    EXPECT_EQ(shown, QStringList({"Neue Einnahme", "4", "15.06.2024"}));
+    // Written before the re-sort: the new booking last, with its balance at entry (80,00 + 1234,57).
+    const QString income = row({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
+                                {6, "1234,57"}, {8, "1314,57"}, {9, "8"}});
+    ASSERT_EQ(fileRows().size(), 4);
+    EXPECT_EQ(fileRows().last(), income);
+    EXPECT_EQ(store::MaxID, 8);
+    // In memory: sorted by date, every balance recomputed, the new booking selected.
+    EXPECT_EQ(balances(), QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "99999999999999999999=1313,57"}));
+    EXPECT_EQ(selectedBeleg(), "4");
+    EXPECT_TRUE(store::PayeeList.contains("Firma"));
+    EXPECT_TRUE(platform::readTextLines(store::IncludeTrailingSlash(store::DataDir) + "Empfaenger.dat")
+                    .value_or(QStringList())
+                    .contains("Firma"));
+
+    shown.clear();
+    interaction().expectModal(enter({{}, "Brot", "", "Bäcker", "", "-5"}, &shown), "TF_Beleg");
+    window().sbOutClick();
+    // The next booking starts on the date just used.
+    EXPECT_EQ(shown, QStringList({"Neue Ausgabe", "5", "12.06.2024"}));
+    // The balance as of today (15.06.) was 1314,57; minus -5,00.
+    const QString expense = row({{1, "5"}, {2, "12.06.2024"}, {3, "Brot"}, {4, ":Bäcker"}, {7, "-5,00"},
+                                 {8, "1319,57"}, {9, "9"}});
+    const QStringList rows = fileRows();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows.at(2), row({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
+                               {6, "1234,57"}, {8, "1314,57"}, {9, "8"}}));
+    EXPECT_EQ(rows.at(4), expense);
+    EXPECT_EQ(balances(),
+              QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "5=1319,57", "99999999999999999999=1318,57"}));
+    EXPECT_EQ(selectedBeleg(), "5");
+}
+
+TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "alt"}, {"Kategorie", "Wohnen:Miete"},
+                {"Ein", "10,00"}, {"ID", "3"}, {"Person", "Anna"}, {"Datalink", "12"}, {"Bildliste", "a.png"}},
+               {{"Beleg", "2"}, {"Datum", "02.06.2024"}, {"Aus", "1,00"}, {"ID", "4"}}});
+    selectBeleg("1");
+
+    QStringList shown;
+    interaction().expectModal(
+        [&](QDialog& shownDialog) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shownDialog);
+            shown << dialog.lbType->text() << dialog.lbBuchung->text() << dialog.edBetrag->text()
+                  << dialog.cbKat->currentText() << dialog.cbUKat->currentText() << dialog.cbPerson->currentText()
+                  << dialog.dtp->date().toString("dd.MM.yyyy");
+            dialog.edBuchung->setPlainText("neu");
+            dialog.edBetrag->setText("20");
+            dialog.bnOK->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+    window().sbEditClick();
+
+    // The person is not in the persons list: the box opens empty and no "Person" is stored.
+    EXPECT_EQ(shown, QStringList({"Bearbeiten", "Einnahme", "10,00", "Wohnen", "Miete", "", "01.06.2024"}));
+    const QStringList rows = fileRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0), row({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {4, "Wohnen:Miete"}, {6, "20,00"},
+                               {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
+    EXPECT_EQ(store::MaxID, 4);
+    EXPECT_EQ(balances(), QStringList({"1=20,00", "2=19,00"}));
+    EXPECT_EQ(selectedBeleg(), "1");
+}
+
+TEST_F(MainBookings, DoubleClickOpensTheEditorAndCancelChangesNothing) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "alt"}, {"Aus", "5,00"}, {"ID", "2"}}});
+    selectBeleg("1");
+    const QByteArray before = fileBytes();
+    interaction().expectModalClick("bnESC", "TF_Beleg");
+    const QModelIndex cell = window().sgBill->model()->index(0, 3);
+    emit window().sgBill->doubleClicked(cell);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store::BookingList->gfc("Buchungstext", 0), "alt");
+}
+
+TEST_F(MainBookings, DeleteActsOnlyOnJa) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Ein", "50,00"}, {"ID", "2"}},
+               {{"Beleg", "2"}, {"Datum", "02.06.2024"}, {"Aus", "5,00"}, {"ID", "3"}}});
+    selectBeleg("1");
+    const QByteArray before = fileBytes();
+
+    interaction().expectQuestion(false, "Wollen Sie die gewählte Buchung wirklich löschen?");
+    window().sbDeleteClick();
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store::BookingList->DataList.size(), 2);
+
+    interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");
+    window().sbDeleteClick();
+    EXPECT_EQ(fileRows(), QStringList({row({{1, "2"}, {2, "02.06.2024"}, {7, "5,00"}, {9, "3"}, {8, "45,00"}})}));
+    EXPECT_EQ(window().sgBill->model()->rowCount(), 1);
+    EXPECT_EQ(balances(), QStringList({"2=-5,00"}));
+    EXPECT_EQ(window().osb1->text(), "0 kb");
+}
+
+TEST_F(MainBookings, EditWithAnUnreadableDateShowsTheErrorAndOpensNothing) {
+    startWith({{{"Beleg", "1"}, {"Datum", "kein Datum"}, {"Aus", "5,00"}, {"ID", "2"}}});
+    selectBeleg("1");
+    interaction().expectMessage(platform::MessageKind::Error, "'kein Datum' ist kein gültiges Datum.");
+    window().sbEditClick();
+}
+
+TEST_F(MainBookings, WithoutALedgerTheCommandsDoNothing) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Aus", "5,00"}, {"ID", "2"}}});
+    selectBeleg("1");
+    store::CurrentFileName.clear();
+    // Nothing is scripted: any dialog or question fails the test.
+    window().sbInClick();
+    window().sbOutClick();
+    window().sbEditClick();
+    window().sbDeleteClick();
+    EXPECT_EQ(store::BookingList->DataList.size(), 1);
+}
+
+TEST_F(MainBookings, FailedSaveIsReportedAndTheBookingStaysInMemory) {
+    startWith({});
+    store::CurrentFileName = homeDir() + "/fehlt/Kolvarent.kvd";
+    interaction().expectModal(enter({QDate(2024, 6, 1), "Miete", "", "", "", "800"}), "TF_Beleg");
+    interaction().expectMessage(platform::MessageKind::Error, "Die Buchungsdatei konnte nicht gespeichert werden.");
+    window().sbOutClick();
+    EXPECT_EQ(store::BookingList->DataList.size(), 1);
+    EXPECT_EQ(store::BookingList->gfc("Aus", 0), "800,00");
+    EXPECT_FALSE(QFile::exists(store::CurrentFileName));
+}
+
+}  // namespace
