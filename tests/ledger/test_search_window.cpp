@@ -1,0 +1,114 @@
+// The search window opened from the main window: search by text and type, the sum,
+// and a click that selects the booking in the bookings grid.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "ledger/fSearch.h"
+#include "ledger_rows.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+class SearchWindowTest : public MainWindowFixture {
+protected:
+    ledger::TFrm_Main& start() {
+        auto list = testing_ledger::emptyLedger();
+        testing_ledger::addRecord(*list, {{"Datum", "01.01.2024"}, {"Buchungstext", "Miete Januar"}, {"Aus", "500,10"}, {"ID", "1"}});
+        testing_ledger::addRecord(*list, {{"Datum", "02.01.2024"}, {"Buchungstext", "Gehalt"}, {"Ein", "2000,00"}, {"ID", "2"}});
+        testing_ledger::addRecord(*list, {{"Datum", "03.01.2024"}, {"Buchungstext", "MIETE Februar"}, {"Aus", "500,20"}, {"ID", "3"}});
+        testing_ledger::addRecord(*list, {{"Datum", "04.01.2024"}, {"Buchungstext", "Einkauf Miete"}, {"Person", "Splitt"},
+                                          {"Kategorie", "Splittbuchung"}, {"Aus", "0,10"}, {"ID", "4"}});
+        EXPECT_TRUE(list->SavecsvFile(store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"));
+        ledger::TFrm_Main& w = createMainWindow();
+        w.sbFind->click();
+        return w;
+    }
+
+    ledger::TF_Search& search() { return *window().F_Search; }
+
+    QString cell(int row, int column) {
+        const QAbstractItemModel* model = search().sgFind->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    void run(const QString& text, const QString& type) {
+        search().edFind->setText(text);
+        search().cbSearchType->setCurrentText(type);
+        search().bnStart->click();
+    }
+};
+
+TEST_F(SearchWindowTest, FindsByTextAndTypeAndAddsUpTheAmounts) {
+    start();
+    ASSERT_NE(window().F_Search, nullptr);
+    EXPECT_TRUE(search().isVisible());
+    EXPECT_EQ(search().cbSearchType->currentText(), "Ausgaben");
+
+    run("miete", "Ausgaben");
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 3");
+    EXPECT_EQ(search().lbSumme->text(), "Summe: 1000,40");
+    ASSERT_EQ(search().sgFind->model()->rowCount(), 3);
+    EXPECT_EQ(cell(1, ledger::TF_Search::sctxt), "MIETE Februar");
+    EXPECT_EQ(cell(1, ledger::TF_Search::scdate), "03.01.2024");
+    EXPECT_EQ(cell(1, ledger::TF_Search::scSum), "500,20");
+
+    // The amount column follows the type shown now, until the search runs again.
+    search().cbSearchType->setCurrentText("Einnahmen");
+    EXPECT_EQ(cell(1, ledger::TF_Search::scSum), "");
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 3");
+
+    // Enter released in the search text starts the search.
+    search().edFind->setText("GEHALT");
+    QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(search().edFind, &enter);
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 1");
+    EXPECT_EQ(search().lbSumme->text(), "Summe: 2000,00");
+    EXPECT_EQ(cell(0, ledger::TF_Search::scSum), "2000,00");
+
+    run("", "Ausgaben");
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 0");
+    EXPECT_EQ(search().lbSumme->text(), "Summe: 0,00");
+
+    run("miete", "Ausgaben");
+    search().Button2->click();
+    EXPECT_EQ(search().edFind->text(), "");
+    EXPECT_EQ(search().sgFind->model()->rowCount(), 0);
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 3");
+
+    // Hidden, not destroyed; the next "Suchen" shows the same window.
+    ledger::TF_Search* first = window().F_Search;
+    search().bnOK->click();
+    EXPECT_FALSE(first->isVisible());
+    window().Suchen1->trigger();
+    EXPECT_EQ(window().F_Search, first);
+    EXPECT_TRUE(first->isVisible());
+
+    closeMainWindow();
+    EXPECT_NE(readSetting("Windowpos", "F_Search"), "<missing>");
+}
+
+class SearchJumpTest : public SearchWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SearchJumpTest, ClickSelectsTheBookingInTheGrid) {
+    ledger::TFrm_Main& w = start();
+    store::DownSort = GetParam();
+    w.RefreshGrid();
+    w.sgBill->selectRow(0);
+
+    run("miete", "Ausgaben");
+    QAbstractItemModel* model = search().sgFind->model();
+    emit search().sgFind->clicked(model->index(1, 0));
+    EXPECT_EQ(w.SelectedRecord(), 2);
+    EXPECT_EQ(store::BookingList->gfc("Buchungstext", w.SelectedRecord()), "MIETE Februar");
+
+    emit search().sgFind->clicked(model->index(2, 0));
+    EXPECT_EQ(store::BookingList->gfc("ID", w.SelectedRecord()), "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(DownSort, SearchJumpTest, ::testing::Bool());
+
+}  // namespace
