@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QShowEvent>
+#include <QTableWidget>
 
 #include "platform/guard.h"
 
@@ -15,6 +16,8 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     connectCommands();
     for (QToolButton* button : {bnBuchung, bnKat, bnEmpf, bnAusw})
         button->installEventFilter(this);
+    for (QWidget* grid : {static_cast<QWidget*>(sgBill), static_cast<QWidget*>(sgKatResult), static_cast<QWidget*>(sgResult)})
+        grid->installEventFilter(this);
     platform::guarded(this, [this] { FormCreate(); });
 }
 
@@ -104,12 +107,11 @@ void TFrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TFrm_Main::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    FormResize();
-}
-
 bool TFrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    // The grids get their new size from the layout after the window's own resize
+    // event, so the column widths follow the grids' resizes.
+    if (event->type() == QEvent::Resize && (watched == sgBill || watched == sgKatResult || watched == sgResult))
+        FormResize();
     if (event->type() == QEvent::StyleChange) {
         if (auto* button = qobject_cast<QToolButton*>(watched))
             bnBuchungApplyStyleLookup(button);
