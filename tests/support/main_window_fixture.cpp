@@ -48,6 +48,7 @@ void MainWindowFixture::TearDown() {
 }
 
 ledger::TFrm_Main& MainWindowFixture::createMainWindow() {
+    m_window.reset();  // a previous window shuts down before the next one starts
     ledger::ReadStyleFileSetting();  // as the main routine does before it creates the window
     m_window = std::make_unique<ledger::TFrm_Main>();
     m_window->show();
