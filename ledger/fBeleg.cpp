@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <limits>
 
@@ -46,10 +47,10 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     connect(bnHelp, &QPushButton::clicked, this, &TF_Beleg::bnHelpClick);
     connect(bnVorlage, &QPushButton::clicked, this, &TF_Beleg::bnVorlageClick);
     connect(cbBuchType, &QComboBox::activated, this, &TF_Beleg::cbBuchTypeClosePopup);
-    connect(cbKat, &QComboBox::activated, this, &TF_Beleg::cbKatCloseup);
-    connect(cbUKat, &QComboBox::activated, this, &TF_Beleg::cbUKatClosePopup);
-    connect(cbEmpfaenger, &QComboBox::activated, this, &TF_Beleg::cbEmpfaengerClosePopup);
-    connect(cbPerson, &QComboBox::activated, this, &TF_Beleg::cbPersonClosePopup);
+    // The edit boxes react to their list closing, not to "activated": leaving a box with
+    // a known text activates it too, and must not pull the focus back.
+    for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
+        box->view()->parentWidget()->installEventFilter(this);
     connect(dtp->calendarWidget(), &QCalendarWidget::clicked, this, &TF_Beleg::dtpClosePicker);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
@@ -272,7 +273,17 @@ void TF_Beleg::cbEmpfaengerClosePopup() { cbPerson->setFocus(); }
 void TF_Beleg::cbPersonClosePopup() { edBetrag->setFocus(); }
 
 bool TF_Beleg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::Hide) {
+        // Queued: the box takes the chosen item only after its list has closed.
+        if (watched == cbKat->view()->parentWidget())
+            QMetaObject::invokeMethod(this, &TF_Beleg::cbKatCloseup, Qt::QueuedConnection);
+        else if (watched == cbUKat->view()->parentWidget())
+            QMetaObject::invokeMethod(this, &TF_Beleg::cbUKatClosePopup, Qt::QueuedConnection);
+        else if (watched == cbEmpfaenger->view()->parentWidget())
+            QMetaObject::invokeMethod(this, &TF_Beleg::cbEmpfaengerClosePopup, Qt::QueuedConnection);
+        else if (watched == cbPerson->view()->parentWidget())
+            QMetaObject::invokeMethod(this, &TF_Beleg::cbPersonClosePopup, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusOut) {
         if (watched == cbKat)
             cbKatExit();
         else if (watched == cbUKat)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,34 @@ TEST_F(BookingDialog, TypedTextIsCompletedFromEarlierBookings) {
     keyClick(dialog.edBuchung, Qt::Key_Home);
     keyClick(dialog.edBuchung, Qt::Key_Right);
     EXPECT_EQ(dialog.edBuchung->toPlainText(), "Miete F");
+}
+
+TEST_F(BookingDialog, CategoryAndPayeeBoxesCompleteTypedText) {
+    store::PayeeList = QStringList{"Stadtwerke", "Sparkasse"};
+    ledger::TF_Beleg dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.cbKat->setFocus();
+    typeText(dialog.cbKat->lineEdit(), "leb");
+    EXPECT_EQ(dialog.cbKat->currentText(), "lebensmittel");  // the typed part as typed
+    // Leaving a box with a known text does not pull the focus anywhere else.
+    dialog.cbEmpfaenger->setFocus();
+    typeText(dialog.cbEmpfaenger->lineEdit(), "STA");
+    EXPECT_EQ(dialog.cbEmpfaenger->currentText(), "STAdtwerke");
+    store::PayeeList.clear();
+}
+
+TEST_F(BookingDialog, ClosingTheMainCategoryListOffersItsSubCategories) {
+    ledger::TF_Beleg dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.cbKat->setFocus();
+    dialog.cbKat->showPopup();
+    dialog.cbKat->setCurrentIndex(dialog.cbKat->findText("Wohnen"));
+    dialog.cbKat->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.cbUKat->count(), 1);  // "wohnen:Strom" is another main category
+    EXPECT_EQ(dialog.focusWidget(), dialog.cbUKat);
 }
 
 TEST_F(BookingDialog, LeavingTheCategoryBoxesAddsTheirTexts) {
