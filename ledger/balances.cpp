@@ -1,5 +1,6 @@
 #include "ledger/balances.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include "ledger/row_index_build.h"
@@ -42,8 +43,14 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
     QDate first = today;
     QDate last(1900, 1, 1);
     qint64 running = 0;
+    // Bookings share their dates: each date text is read once.
+    QHash<QString, QDate> dates;
     for (const qint64 row : dateOrder(list)) {
-        const QDate date = dateOrToday(list.gfc(datum, row).trimmed(), today);
+        const QString dateText = list.gfc(datum, row);
+        auto known = dates.constFind(dateText);
+        if (known == dates.cend())
+            known = dates.insert(dateText, dateOrToday(dateText.trimmed(), today));
+        const QDate date = known.value();
         first = std::min(first, date);
         last = std::max(last, date);
 
@@ -64,8 +71,12 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
 void writeBalances(store::TcsvList& list, const std::vector<qint64>& running)
 {
     const QString bestand = QStringLiteral("Bestand");
-    for (size_t row = 0; row < running.size(); ++row)
-        list.sfc(bestand, platform::formatCents(running[row]), qint64(row));
+    for (size_t row = 0; row < running.size(); ++row) {
+        // Most balances stay as they were; only changed ones are rewritten.
+        const QString text = platform::formatCents(running[row]);
+        if (list.gfc(bestand, qint64(row)) != text)
+            list.sfc(bestand, text, qint64(row));
+    }
 }
 
 QString balanceLabelText(const QDate& today, qint64 cents, const QString& currencySymbol)

@@ -56,7 +56,7 @@ const char* const StandardChecks[] = {"Person", "Splittbuchung", "Bildliste"};
 void TFrm_Main::Neu1Click()
 {
     QString name;
-    if (!store::InputBox(QStringLiteral("Neue Datei"), QStringLiteral("Bitte Dateinamen eingeben"), name, true))
+    if (!store::InputBox(QStringLiteral("Neue Datei"), QStringLiteral("Bitte Dateinamen eingeben"), name, true, this))
         return;
     // A name without a folder (or with a relative one) goes into the data folder.
     name = QDir(store::DataDir).filePath(withLedgerExtension(name));

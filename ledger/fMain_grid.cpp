@@ -65,9 +65,9 @@ void TFrm_Main::CalcMoney()
     const Balances balances = computeBalances(*store::BookingList, today);
     writeBalances(*store::BookingList, balances.running);
 
-    QPalette palette = lbBestand->palette();
-    palette.setColor(QPalette::WindowText, balances.current < 0 ? NegativeColor : PositiveColor);
-    lbBestand->setPalette(palette);
+    // A widget's own style sheet wins over the style in use.
+    const QColor color = balances.current < 0 ? NegativeColor : PositiveColor;
+    lbBestand->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     lbBestand->setText(balanceLabelText(today, balances.current, store::CurrencySymbol));
     store::CurrentBalance = balances.current;
     lbBuchung->setText(periodLabelText(balances.firstDate, balances.lastDate));

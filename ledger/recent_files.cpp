@@ -1,17 +1,8 @@
 #include "ledger/recent_files.h"
 
-#include "store/qk_tools_fmx.h"
-
 namespace ledger {
 
 namespace {
-
-const QString Section = QStringLiteral("Files");
-
-QString keyOf(int position)
-{
-    return QStringLiteral("Name") + QString::number(position + 1);
-}
 
 QChar asciiUpper(QChar c)
 {
@@ -53,25 +44,6 @@ QString recentItemText(int position, const QString& path)
 QString recentItemPath(const QString& itemText)
 {
     return itemText.mid(3);
-}
-
-QStringList readRecentFiles()
-{
-    QStringList files;
-    for (int position = MaxRecentFiles - 1; position >= 0; --position) {
-        const QString path = store::ReadIniString(Section, keyOf(position), QString());
-        if (!path.isEmpty())
-            files = withRecentFile(files, path);
-    }
-    return files;
-}
-
-bool writeRecentFiles(const QStringList& files)
-{
-    bool written = true;
-    for (int position = 0; position < files.size() && position < MaxRecentFiles; ++position)
-        written = store::WriteIniString(Section, keyOf(position), files.at(position)) && written;
-    return written;
 }
 
 }  // namespace ledger

@@ -1,6 +1,6 @@
 #pragma once
 // The recent-files list of the "Wieder Öffnen..." menu: at most nine paths, the
-// most recent first, kept in the settings as "Files"/"Name1" ... "Name9".
+// most recent first.
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +21,5 @@ QStringList withRecentFile(QStringList files, const QString& path);
 QString recentItemText(int position, const QString& path);
 // The path of an item text: everything after ampersand, digit and blank.
 QString recentItemPath(const QString& itemText);
-
-// Reads "Name9" down to "Name1", each non-empty value put on top.
-QStringList readRecentFiles();
-// Writes "Name1" ... for the entries in order. False when the settings could not be written.
-bool writeRecentFiles(const QStringList& files);
 
 }  // namespace ledger

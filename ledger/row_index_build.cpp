@@ -1,6 +1,8 @@
 #include "ledger/row_index_build.h"
 
+#include <QHash>
 #include <algorithm>
+#include <numeric>
 
 #include "ledger/sort_keys.h"
 #include "platform/collation.h"
@@ -10,9 +12,59 @@ namespace ledger {
 
 namespace {
 
-bool collatesBefore(const store::RowIndexEntry& a, const store::RowIndexEntry& b)
+// Keys of digits and commas, with at most a leading minus, collate in the order of
+// their characters: the collation puts "-" and "," before the digits, as the
+// character codes do, and such keys never hold "-" and "," at the same place
+// unless one starts with ",", which is left to the collation.
+bool collatesByCodes(const QString& key)
 {
-    return a.collation < b.collation;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if ((c >= u'0' && c <= u'9') || (c == u',' && i > 0) || (c == u'-' && i == 0))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// Such keys are ASCII without zero characters: their first 16 characters packed
+// into two numbers, zero-padded, order them as the whole texts do up to that length.
+struct PackedKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    quint32 entry = 0;
+};
+
+PackedKey packKey(const QString& key, quint32 entry)
+{
+    PackedKey packed;
+    packed.entry = entry;
+    for (qsizetype i = 0; i < 16; ++i) {
+        const quint64 code = i < key.size() ? key.at(i).unicode() : 0;
+        quint64& half = i < 8 ? packed.high : packed.low;
+        half = (half << 8) | code;
+    }
+    return packed;
+}
+
+std::vector<store::RowIndexEntry> sortedByCodes(std::vector<store::RowIndexEntry> entries)
+{
+    std::vector<PackedKey> packed;
+    packed.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        packed.push_back(packKey(entries[i].key, quint32(i)));
+    std::stable_sort(packed.begin(), packed.end(), [&](const PackedKey& a, const PackedKey& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return entries[a.entry].key < entries[b.entry].key;  // longer than 16, or equal
+    });
+    std::vector<store::RowIndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const PackedKey& key : packed)
+        sorted.push_back(std::move(entries[key.entry]));
+    return sorted;
 }
 
 // Entries from the last record to the first, stably sorted: equal keys keep the
@@ -22,13 +74,48 @@ std::vector<store::RowIndexEntry> sortedEntries(const store::TcsvList& list, con
     const qint64 count = list.DataList.size();
     std::vector<store::RowIndexEntry> entries;
     entries.reserve(size_t(count));
+    bool byCodes = true;
     for (qint64 row = count - 1; row >= 0; --row) {
         QString key = recordSortKey(list, field, row);
-        QByteArray collation = platform::collationKey(key);
-        entries.push_back({std::move(key), std::move(collation), row});
+        byCodes = byCodes && collatesByCodes(key);
+        entries.push_back({std::move(key), row});
     }
-    std::stable_sort(entries.begin(), entries.end(), collatesBefore);
-    return entries;
+
+    if (byCodes)
+        return sortedByCodes(std::move(entries));
+
+    // Ledgers repeat their texts: collate each distinct text once and sort by its rank.
+    QHash<QString, qsizetype> distinct;
+    std::vector<qsizetype> textOf(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto known = distinct.constFind(entries[i].key);
+        if (known == distinct.cend())
+            known = distinct.insert(entries[i].key, distinct.size());
+        textOf[i] = known.value();
+    }
+    std::vector<QByteArray> collation(size_t(distinct.size()));
+    for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
+        collation[size_t(it.value())] = platform::collationKey(it.key());
+    std::vector<qsizetype> byCollation(collation.size());
+    std::iota(byCollation.begin(), byCollation.end(), 0);
+    std::sort(byCollation.begin(), byCollation.end(),
+              [&](qsizetype a, qsizetype b) { return collation[size_t(a)] < collation[size_t(b)]; });
+    // Texts that collate equal (such as "miete" and "Miete") share a rank.
+    std::vector<qsizetype> rank(collation.size());
+    for (size_t i = 0; i < byCollation.size(); ++i) {
+        const bool sameAsBefore = i > 0 && collation[size_t(byCollation[i])] == collation[size_t(byCollation[i - 1])];
+        rank[size_t(byCollation[i])] = sameAsBefore ? rank[size_t(byCollation[i - 1])] : qsizetype(i);
+    }
+
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rank[size_t(textOf[a])] < rank[size_t(textOf[b])]; });
+    std::vector<store::RowIndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    return sorted;
 }
 
 }  // namespace
@@ -40,11 +127,11 @@ void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const Q
 
 void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row)
 {
-    store::RowIndexEntry entry;
-    entry.key = recordSortKey(list, field, row);
-    entry.collation = platform::collationKey(entry.key);
-    entry.row = row;
-    const auto position = std::lower_bound(index.entries.begin(), index.entries.end(), entry, collatesBefore);
+    store::RowIndexEntry entry{recordSortKey(list, field, row), row};
+    const auto position = std::lower_bound(index.entries.begin(), index.entries.end(), entry.key,
+                                           [](const store::RowIndexEntry& existing, const QString& key) {
+                                               return platform::compareText(existing.key, key) < 0;
+                                           });
     index.entries.insert(position, std::move(entry));
 }
 

@@ -1,5 +1,8 @@
 #include "ledger/sort_keys.h"
 
+#include <QStringView>
+#include <algorithm>
+
 #include "store/qk_csv.h"
 #include "store/qk_tokens.h"
 
@@ -24,19 +27,44 @@ QString amountKey(const QString& value)
     return store::PadLeft(value, u'0', AmountWidth);
 }
 
+// Appends what the text holds of `length` characters from `from` (counted from 0).
+void appendPart(QString& to, QStringView text, qsizetype from, qsizetype length)
+{
+    if (from < text.size())
+        to.append(text.sliced(from, std::min(length, text.size() - from)));
+}
+
+// Year, month and day into `key`: positions 7-10, 4-5 and 1-2, counted from 1.
+void appendDateKey(QString& key, QStringView date)
+{
+    appendPart(key, date, 6, 4);
+    appendPart(key, date, 3, 2);
+    appendPart(key, date, 0, 2);
+}
+
 }  // namespace
 
 QString dateSortKey(const QString& date)
 {
-    // Positions 7-10, 4-5 and 1-2, counted from 1.
-    return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2);
+    QString key;
+    appendDateKey(key, date);
+    return key;
 }
 
 QString recordSortKey(const store::TcsvList& list, const QString& field, qint64 row)
 {
     if (field == u"Datum") {
-        return dateSortKey(list.gfc(QStringLiteral("Datum"), row))
-               + store::PadLeft(list.gfc(QStringLiteral("Beleg"), row), u'0', ReceiptWidth);
+        // Built in place: this key is made for every record on every rebuild.
+        static const QString datum = QStringLiteral("Datum");
+        static const QString beleg = QStringLiteral("Beleg");
+        const QString receipt = list.gfc(beleg, row);
+        QString key;
+        key.reserve(8 + std::max<qsizetype>(ReceiptWidth, receipt.size()));
+        appendDateKey(key, list.gfc(datum, row));
+        if (receipt.size() < ReceiptWidth)
+            key.append(QString(ReceiptWidth - receipt.size(), u'0'));
+        key.append(receipt);
+        return key;
     }
     const QString value = list.gfc(field, row);
     if (isAmountField(field))

@@ -1,16 +1,14 @@
 #pragma once
 // The row index: sort keys, each pointing at a row of BookingList, kept sorted.
 
-#include <QByteArray>
 #include <QString>
 #include <vector>
 
 namespace store {
 
 struct RowIndexEntry {
-    QString key;           // the sort key as text
-    QByteArray collation;  // precomputed collation key of `key`
-    qint64 row = 0;        // row of BookingList
+    QString key;      // the sort key as text
+    qint64 row = 0;   // row of BookingList
 };
 
 class TRowIndex {

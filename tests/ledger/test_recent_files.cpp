@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "ledger/recent_files.h"
-#include "store/qk_tools_fmx.h"
 
 namespace {
 
@@ -41,23 +38,6 @@ TEST(RecentFiles, ItemTextCarriesPositionAndPath)
 {
     EXPECT_EQ(ledger::recentItemText(2, "/x/y.kvd"), "&3 /x/y.kvd");
     EXPECT_EQ(ledger::recentItemPath("&3 /x/y.kvd"), "/x/y.kvd");
-}
-
-TEST(RecentFiles, WrittenToAndReadBackFromTheSettings)
-{
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", home.path().toUtf8());
-    store::initTools(home.filePath("bin/Kolvarent"));
-
-    ASSERT_TRUE(store::WriteIniString("Files", "Name1", "/a.kvd"));
-    ASSERT_TRUE(store::WriteIniString("Files", "Name2", "/b.kvd"));
-    EXPECT_EQ(ledger::readRecentFiles(), (QStringList{"/a.kvd", "/b.kvd"}));
-
-    ASSERT_TRUE(ledger::writeRecentFiles({"/c.kvd", "/a.kvd", "/b.kvd"}));
-    EXPECT_EQ(store::ReadIniString("Files", "Name1", ""), "/c.kvd");
-    EXPECT_EQ(store::ReadIniString("Files", "Name3", ""), "/b.kvd");
-    EXPECT_EQ(ledger::readRecentFiles(), (QStringList{"/c.kvd", "/a.kvd", "/b.kvd"}));
 }
 
 }  // namespace

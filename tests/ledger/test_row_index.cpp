@@ -3,6 +3,7 @@
 #include "ledger/row_index_build.h"
 #include "ledger/sort_keys.h"
 #include "ledger_rows.h"
+#include "platform/collation.h"
 
 namespace {
 
@@ -72,6 +73,43 @@ TEST(RowIndex, EqualKeysStandInReverseOrderOfInsertion)
     store::TRowIndex rebuilt;
     ledger::buildRowIndex(rebuilt, *list, "Kategorie");
     EXPECT_EQ(rowsOf(rebuilt), rowsOf(byCategory));
+}
+
+// Whatever way the index is sorted, its order is the collation's, ties in reverse.
+TEST(RowIndex, OrderAgreesWithTheCollationForEveryKindOfKey)
+{
+    const struct {
+        const char* field;
+        QStringList values;
+    } cases[] = {
+        {"Beleg", {"12345678", "123456789", "9", "", "0", "1234567890", "9"}},
+        {"Beleg", {"12345678", "123456789", "9", "A7", "a7", "", "0", "1234567890", "9"}},
+        {"Bestand", {"-3,10", "12,50", "-0,50", ",5", "-,5", "1", "12,50"}},
+        {"Buchungstext", {"Zins", "Äpfel", "apfel", "Apfel", "", "-x", "10", "9", "Zins"}},
+    };
+    for (const auto& c : cases) {
+        auto list = emptyLedger();
+        for (const QString& value : c.values)
+            addRecord(*list, {{c.field, value}});
+        store::TRowIndex index;
+        ledger::buildRowIndex(index, *list, c.field);
+        ASSERT_EQ(index.count(), c.values.size());
+        for (qint64 i = 1; i < index.count(); ++i) {
+            const int order = platform::compareText(index.keyAt(i - 1), index.keyAt(i));
+            EXPECT_LE(order, 0) << c.field << " " << index.keyAt(i - 1).toStdString() << " / " << index.keyAt(i).toStdString();
+            if (order == 0)
+                EXPECT_GT(index.rowAt(i - 1), index.rowAt(i)) << c.field;
+        }
+    }
+
+    // Dates with receipt numbers longer than the packed part of a key.
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "123456789"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "12345678"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "123456789"}});
+    store::TRowIndex index;
+    ledger::buildRowIndex(index, *list, "Datum");
+    EXPECT_EQ(rowsOf(index), (QList<qint64>{1, 2, 0}));
 }
 
 TEST(RowIndex, UndatedBookingComesFirstByDate)
