@@ -47,6 +47,8 @@ QString runFileDialog(const FileDialogRequest& request, bool saving) {
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
+    // Callers ask their own German Ja/Nein question about replacing a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     useGermanLabels(dialog, saving);
