@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "store/data.h"
 #include "ui_TFrm_Main.h"
 
 class QAbstractButton;
@@ -101,7 +102,7 @@ public:
     void bnNewEmpfClick();
     void bnEditEmpfClick();
     void bnDelEmpfClick();
-    // lbEmpfaenger := PayeeList (the list box sorts); selects `select` when it is shown.
+    // lbEmpfaenger := PayeeList in German order; selects `select` when it is shown.
     void showPayees(const QString& select = {});
 
     // --- Booking commands and templates (fMain_bookings.cpp) ---
@@ -157,8 +158,7 @@ private:
 
 // --- Start-up, first showing, shut-down, views and menus (fMain.cpp, fMain_start.cpp, fMain_views.cpp) ---
 inline const QString DefaultStyleFile = QStringLiteral("SlateClassico.style");
-// The printer that printing uses, as SelectSavedPrinter chose it; empty: the first one.
-extern QString ActivePrinter;
+using store::ActivePrinter;
 // The style file named by the settings value, or the default for a name without ".style".
 QString StyleFileFromSetting(const QString& value);
 // StyleFile := the style the settings name ("Design"/"Menu"); not applied yet.
@@ -168,7 +168,7 @@ void ApplyStyle(const QString& StyleName);
 
 // --- Grid, row index and balances (fMain_grid.cpp) ---
 QString DateSortKey(const QString& D);
-qint64 MapRow(qint64 Row);
+using store::MapRow;
 
 // --- Ledger file commands and recent files (fMain_files.cpp) ---
 void UpdateMaxID();

@@ -181,8 +181,10 @@ void TFrm_Main::bnKatDeleteClick() {
 }
 
 void TFrm_Main::showPayees(const QString& select) {
+    // Qt's own list sorting is case-sensitive and puts umlauts last: the list box is
+    // filled in German order instead.
     lbEmpfaenger->clear();
-    lbEmpfaenger->addItems(store::PayeeList);
+    lbEmpfaenger->addItems(collatedPayees(store::PayeeList));
     if (select.isNull())
         return;
     const QList<QListWidgetItem*> found = lbEmpfaenger->findItems(select, Qt::MatchExactly);
@@ -217,7 +219,7 @@ void TFrm_Main::bnEditEmpfClick() {
     }
     delete item;
     lbEmpfaenger->addItem(name);
-    store::PayeeList = listBoxItems(lbEmpfaenger);
+    store::PayeeList = collatedPayees(listBoxItems(lbEmpfaenger));
     showPayees(name);
     savePayees();
 }

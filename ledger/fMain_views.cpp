@@ -15,7 +15,6 @@
 
 namespace ledger {
 
-QString ActivePrinter;
 
 namespace {
 
@@ -70,9 +69,8 @@ void TFrm_Main::nbAktionPageChanged() {
     if (page == QLatin1String("Kategorien")) {
         Reloadkats();
     } else if (page == QLatin1String("Empfaenger")) {
-        lbEmpfaenger->clear();
-        lbEmpfaenger->addItems(store::PayeeList);
-        if (!store::PayeeList.isEmpty())
+        showPayees();
+        if (lbEmpfaenger->count() > 0)
             lbEmpfaenger->setCurrentRow(0);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "platform/collation.h"
 #include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
@@ -50,6 +52,12 @@ QString cleanListLine(const QString& name) {
             c = u' ';
     }
     return result;
+}
+
+QStringList collatedPayees(QStringList payees) {
+    std::stable_sort(payees.begin(), payees.end(),
+                     [](const QString& a, const QString& b) { return platform::compareText(a, b) < 0; });
+    return payees;
 }
 
 }  // namespace ledger

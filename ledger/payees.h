@@ -2,6 +2,7 @@
 // The payee list's file "Empfaenger.dat": one payee a line, in list order.
 
 #include <QString>
+#include <QStringList>
 
 namespace ledger {
 
@@ -16,5 +17,8 @@ bool savePayees();
 // A name made fit for one line of a list file (payees, categories): control
 // characters, line breaks included, become blanks.
 QString cleanListLine(const QString& name);
+// The payees in the order the payee view shows them: German collation, ignoring case;
+// equal names keep their order.
+QStringList collatedPayees(QStringList payees);
 
 }  // namespace ledger

@@ -202,4 +202,23 @@ TEST_F(MainCategories, PayeeCommandsWriteTheFileAndDeleteOnlyOnJa) {
     EXPECT_EQ(store::PayeeList, (QStringList{"Arzt", "Bäcker  ei"}));
 }
 
+TEST_F(MainCategories, PayeeViewAndRenameFollowGermanOrderIgnoringCase) {
+    writeBytes(payeeFile(), QString("Müller\nabel\nZeitung\nÄrztehaus\nBäcker\n").toUtf8());
+    ledger::TFrm_Main& main = createMainWindow();
+    main.Empfnger1Click();
+
+    QStringList shown;
+    for (int i = 0; i < main.lbEmpfaenger->count(); ++i)
+        shown.append(main.lbEmpfaenger->item(i)->text());
+    EXPECT_EQ(shown, (QStringList{"abel", "Ärztehaus", "Bäcker", "Müller", "Zeitung"}));
+    EXPECT_EQ(main.lbEmpfaenger->currentItem()->text(), "abel");
+
+    main.lbEmpfaenger->setCurrentItem(main.lbEmpfaenger->findItems("Zeitung", Qt::MatchExactly).first());
+    interaction().expectModal(typeInto("öl"), "TqkInput");
+    main.bnEditEmpfClick();
+    EXPECT_EQ(store::PayeeList, (QStringList{"abel", "Ärztehaus", "Bäcker", "Müller", "öl"}));
+    EXPECT_EQ(fileBytes(payeeFile()), Bom + QString("abel\nÄrztehaus\nBäcker\nMüller\nöl\n").toUtf8());
+    EXPECT_EQ(main.lbEmpfaenger->currentItem()->text(), "öl");
+}
+
 }  // namespace
