@@ -125,9 +125,4 @@ QString DateSortKey(const QString& D)
     return dateSortKey(D);
 }
 
-qint64 MapRow(qint64 Row)
-{
-    return indexPosition(Row, store::RowIndex.count(), store::DownSort);
-}
-
 }  // namespace ledger

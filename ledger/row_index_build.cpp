@@ -154,9 +154,4 @@ QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& or
     return result;
 }
 
-qint64 indexPosition(qint64 row, qint64 count, bool downSort)
-{
-    return downSort ? row : count - row - 1;
-}
-
 }  // namespace ledger

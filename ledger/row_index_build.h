@@ -30,8 +30,5 @@ std::vector<qint64> dateOrder(const store::TcsvList& list);
 // The rows in the given order.
 QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order);
 
-// The index position shown in grid row `row`: from the top when sorted down,
-// from the bottom otherwise.
-qint64 indexPosition(qint64 row, qint64 count, bool downSort);
 
 }  // namespace ledger

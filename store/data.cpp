@@ -33,6 +33,7 @@ bool RestoreLastLine = false;
 int LastLine = 0;
 int LastTopLine = 0;
 QString StyleFile;
+QString ActivePrinter;
 
 namespace {
 
@@ -45,6 +46,10 @@ const QStringList standardFieldNames = {
 };
 
 }  // namespace
+
+qint64 MapRow(qint64 Row) {
+    return indexPosition(Row, RowIndex.count(), DownSort);
+}
 
 void initData() {
     StdFieldNames = standardFieldNames.join(FieldSeparator);

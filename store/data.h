@@ -41,6 +41,11 @@ extern bool RestoreLastLine;
 extern int LastLine;
 extern int LastTopLine;
 extern QString StyleFile;
+// The printer that printing uses, as the main window chose it; empty: the first one.
+extern QString ActivePrinter;
+
+// The RowIndex position that grid row `Row` shows, by the sort direction.
+qint64 MapRow(qint64 Row);
 
 // Sets the start values and creates the data and .config folders (after initTools).
 void initData();

@@ -21,4 +21,10 @@ public:
     const QString& keyAt(qint64 position) const { return entries.at(size_t(position)).key; }
 };
 
+// The index position shown in grid row `row`: from the top when sorted down,
+// from the bottom otherwise.
+inline qint64 indexPosition(qint64 row, qint64 count, bool downSort) {
+    return downSort ? row : count - row - 1;
+}
+
 }  // namespace store

@@ -144,10 +144,10 @@ TEST(RowIndex, DateOrderSwapsEqualRecordsOnEveryRun)
 
 TEST(RowIndex, GridRowMapsToIndexPositionByDirection)
 {
-    EXPECT_EQ(ledger::indexPosition(0, 10, true), 0);
-    EXPECT_EQ(ledger::indexPosition(0, 10, false), 9);
-    EXPECT_EQ(ledger::indexPosition(9, 10, false), 0);
-    EXPECT_EQ(ledger::indexPosition(3, 10, true), 3);
+    EXPECT_EQ(store::indexPosition(0, 10, true), 0);
+    EXPECT_EQ(store::indexPosition(0, 10, false), 9);
+    EXPECT_EQ(store::indexPosition(9, 10, false), 0);
+    EXPECT_EQ(store::indexPosition(3, 10, true), 3);
 }
 
 }  // namespace
