@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -303,6 +305,60 @@ TEST_F(MainWindowTest, ViewButtonsAndMenuSwitchPages) {
     EXPECT_EQ(w.nbAktion->currentWidget(), w.Buchungen);
     EXPECT_TRUE(w.bnBuchung->isChecked());
     EXPECT_FALSE(w.bnAusw->isChecked());
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsWithCaptionsAndShortcutsInOrder) {
+    ledger::TFrm_Main& w = createMainWindow();
+    const struct {
+        QMenu* menu;
+        QString title;
+        QList<QAction*> items;
+    } menus[] = {
+        {w.m_Kolvarent, "Kolvarent", {w.MenuItem6}},
+        {w.mDatei, "Ablage", {w.Neu1, w.mnu_Open, w.mnu_Reopen->menuAction(), w.Drucken1, w.Speichern1,
+                              w.Speichernunter1, w.Schliessen1, w.Exportieren1, w.mBeenden}},
+        {w.Rechnung1, "&Buchung", {w.mRechNeu, w.Bearbeiten1, w.MenuItem3, w.Bearbeiten2, w.Lschen1, w.Suchen1}},
+        {w.Report1, "&Ansicht", {w.Umsatzabfrage1, w.Kategorien1, w.Empfnger1, w.Auswertung1}},
+        {w.Extras1, "E&xtras", {w.MenuItem1, w.Optionen1}},
+        {w.Hilfe1, "&Hilfe", {w.Inhalt1, w.Info1, w.mnu_InfoPath}},
+    };
+    QList<QAction*> menuBar;
+    for (const auto& m : menus) {
+        menuBar.append(m.menu->menuAction());
+        EXPECT_EQ(m.menu->title(), m.title);
+        QList<QAction*> items;
+        for (QAction* action : m.menu->actions())
+            if (!action->isSeparator())
+                items.append(action);
+        EXPECT_EQ(items, m.items) << m.title.toStdString();
+    }
+    EXPECT_EQ(w.MainMenu1->actions(), menuBar);
+
+    const struct {
+        QAction* item;
+        const char* caption;
+        const char* shortcut;
+    } items[] = {
+        {w.MenuItem6, "Über Kolvarent...", ""},   {w.Neu1, "&Neu", ""},
+        {w.mnu_Open, "&Öffnen", ""},              {w.mnu_Reopen->menuAction(), "Wieder Öffnen...", ""},
+        {w.Drucken1, "Drucken", "Ctrl+P"},        {w.Speichern1, "Speichern", ""},
+        {w.Speichernunter1, "Speichern unter...", ""}, {w.Schliessen1, "&Schliessen", ""},
+        {w.Exportieren1, "Exportieren...", ""},   {w.mBeenden, "&Beenden", ""},
+        {w.mRechNeu, "&Einnahme", "Ctrl+E"},      {w.Bearbeiten1, "&Ausgabe", "Ctrl+A"},
+        {w.MenuItem3, "Ausgabe gesplittet", ""},  {w.Bearbeiten2, "Bearbeiten", "Ctrl+B"},
+        {w.Lschen1, "Löschen", ""},               {w.Suchen1, "Suchen", "Ctrl+F"},
+        {w.Umsatzabfrage1, "Buchungen", ""},      {w.Kategorien1, "Kategorien", ""},
+        {w.Empfnger1, "Empfänger", ""},           {w.Auswertung1, "Auswertung", ""},
+        {w.MenuItem1, "Personenverwaltung", ""},  {w.Optionen1, "&Optionen", ""},
+        {w.Inhalt1, "Inhalt", ""},                {w.Info1, "Info...", ""},
+        {w.mnu_InfoPath, "Info über Verzeichnispfade...", ""},
+    };
+    for (const auto& i : items) {
+        EXPECT_EQ(i.item->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(i.item->shortcut(), QKeySequence(QString::fromLatin1(i.shortcut))) << i.caption;
+    }
+    // The separator before "&Beenden" stays hidden.
+    EXPECT_FALSE(w.N13->isVisible());
 }
 
 TEST_F(MainWindowTest, ViewButtonsKeepTheirWidthWhenStylesAreAppliedAgain) {
