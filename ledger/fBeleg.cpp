@@ -284,9 +284,10 @@ bool TF_Beleg::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == cbPerson->view()->parentWidget())
             QMetaObject::invokeMethod(this, &TF_Beleg::cbPersonClosePopup, Qt::QueuedConnection);
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == cbKat)
+        // Opening the box's own list is no leaving: a half-typed name must not become a category.
+        if (watched == cbKat && !cbKat->view()->isVisible())
             cbKatExit();
-        else if (watched == cbUKat)
+        else if (watched == cbUKat && !cbUKat->view()->isVisible())
             cbUKatExit();
     } else if (event->type() == QEvent::KeyRelease && watched == edBuchung) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -278,3 +278,24 @@ TEST_F(BookingDialog, TemplateGridShowsTheMainCategoryAndKeepsMovedColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BookingDialog, OpeningACategoryListAddsNoHalfTypedCategory) {
+    ledger::TF_Beleg dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.cbKat->setFocus();
+    typeText(dialog.cbKat->lineEdit(), "Xy");
+    // The user opens the list to pick the entry meant.
+    dialog.cbKat->showPopup();
+    QApplication::processEvents();
+    dialog.cbKat->setCurrentIndex(dialog.cbKat->findText("Lebensmittel"));
+    dialog.cbKat->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.focusWidget(), dialog.cbUKat);
+    EXPECT_FALSE(store::CategoryList.contains("Xy"));
+    EXPECT_TRUE(store::CategoryList.contains("Lebensmittel"));
+}
+
+}  // namespace
