@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/formats.h"
+#include "platform/interaction.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
 #include "store/qk_tokens.h"
@@ -77,6 +78,13 @@ std::optional<qint64> storedNumber(const QString& text) {
     if (value && *value == std::numeric_limits<qint64>::max())
         return std::nullopt;
     return value;
+}
+
+bool newIdLeft(QWidget* parent) {
+    if (store::MaxID < std::numeric_limits<qint64>::max())
+        return true;
+    platform::showError(parent, QStringLiteral("Es ist keine neue Buchungsnummer (ID) mehr frei."));
+    return false;
 }
 
 qint64 highestId(const store::TcsvList& list, qint64 maxId) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace store {
 class TcsvList;
 }
@@ -43,6 +45,10 @@ QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow,
 // A stored ID or receipt number as an integer. Empty texts, texts that are not
 // integers and numbers whose successor would overflow give nullopt.
 std::optional<qint64> storedNumber(const QString& text);
+
+// False, after the error box, when MaxID cannot be raised any more: a new ID must never
+// wrap round to one in use.
+bool newIdLeft(QWidget* parent);
 
 // The larger of maxId and every countable "ID" of the list.
 qint64 highestId(const store::TcsvList& list, qint64 maxId);

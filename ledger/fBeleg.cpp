@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QLineEdit>
-#include <limits>
 
 #include "ledger/booking_record.h"
 #include "ledger/booking_template_search.h"
@@ -110,11 +109,8 @@ bool TF_Beleg::isIncome() const { return lbBuchung->text().contains(QStringLiter
 bool TF_Beleg::isPartMode() const { return windowTitle().contains(QStringLiteral("Splittbuchung")); }
 
 bool TF_Beleg::AddBillData() {
-    if (isNewBooking() && store::MaxID == std::numeric_limits<qint64>::max()) {
-        // An ID must never wrap round to one in use.
-        platform::showError(this, QStringLiteral("Es ist keine neue Buchungsnummer (ID) mehr frei."));
+    if (isNewBooking() && !newIdLeft(this))
         return false;
-    }
     return platform::guarded(this, [this] {
         store::TcsvList& list = *store::BookingList;
         BookingInput input;

@@ -1,5 +1,6 @@
 #include "ledger/fMain.h"
 
+#include "ledger/booking_record.h"
 #include "ledger/fSplittbuchung.h"
 #include "ledger/split_parts.h"
 #include "platform/formats.h"
@@ -37,6 +38,8 @@ void TFrm_Main::EditSplittbuchung(qint64 P) {
 }
 
 void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
+    if (!newIdLeft(this))
+        return;
     store::TcsvList& list = *store::BookingList;
     ++store::MaxID;
     const QString id = QString::number(store::MaxID);

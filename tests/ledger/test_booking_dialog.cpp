@@ -277,10 +277,6 @@ TEST_F(BookingDialog, TemplateGridShowsTheMainCategoryAndKeepsMovedColumns) {
     EXPECT_EQ(model->rowCount(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BookingDialog, OpeningACategoryListAddsNoHalfTypedCategory) {
     ledger::TF_Beleg dialog;
     dialog.show();

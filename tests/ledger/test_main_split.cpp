@@ -2,6 +2,7 @@
 // ledger file and the selected grid row.
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "ledger/fBeleg.h"
 #include "ledger/fSplittbuchung.h"
@@ -163,6 +164,31 @@ TEST_F(MainSplitTest, EditedRecordKeepsItsIdAndMovesToItsNewDate) {
     EXPECT_EQ(rows.at(2), expected);
     EXPECT_EQ(w.SelectedRecord(), 2);
     EXPECT_EQ(store::BookingList->gfc("Bestand", 2), "620,00");
+}
+
+TEST_F(MainSplitTest, NoIdLeftStoresNothingAndSaysSo) {
+    ledger::TFrm_Main& w = startWith({{{"Datum", "01.01.2024"}, {"Buchungstext", "Lohn"}, {"Ein", "1000,00"}, {"ID", "1"}}});
+    const QStringList before = rowsInFile();
+    store::MaxID = std::numeric_limits<qint64>::max();
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& split = dynamic_cast<ledger::TF_Splittbuchung&>(d);
+            split.edInhalt->setText("Einkauf");
+            split.cbSplittEmpfaenger->setEditText("Markt");
+            split.edSumme->setText("100");
+            split.bnAdd->click();
+            split.bnAdd->click();
+            split.bnOK->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "TF_Splittbuchung");
+    expectPart("Anna", "Brot", "Essen", "", "40");
+    expectPart("Ben", "Heft", "Schule", "", "60");
+    interaction().expectMessage(platform::MessageKind::Error, "Es ist keine neue Buchungsnummer (ID) mehr frei.");
+    w.bnSplittbuchung->click();
+    EXPECT_EQ(store::MaxID, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(store::BookingList->DataList.size(), 1);
+    EXPECT_EQ(rowsInFile(), before);
 }
 
 TEST_F(MainSplitTest, CancelChangesNothing) {
