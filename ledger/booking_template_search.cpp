@@ -1,17 +1,13 @@
 #include "ledger/booking_template_search.h"
 
+#include "ledger/split_parts.h"
 #include "platform/collation.h"
 #include "platform/sanitize.h"
 #include "store/qk_csv.h"
-#include "store/qk_tokens.h"
 
 namespace ledger {
 
 namespace {
-
-const QChar PartSeparator(0x0006);
-const QChar PartValueSeparator(0x0005);
-const QString SplitCategory = QStringLiteral("Splittbuchung");
 
 QString makeLine(const QStringList& values) {
     QStringList clean;
@@ -43,13 +39,9 @@ QStringList findTemplateLines(const store::TcsvList& list, const QString& search
         }
         if (findType != QStringLiteral("Ausgabe") || field(QStringLiteral("Aus")).isEmpty())
             continue;
-        const QString parts = field(QStringLiteral("Splittbuchung"));
         const QString payee = field(QStringLiteral("Empfänger"));
-        for (int j = 1, n = store::TokenCount(PartSeparator, parts); j <= n; ++j) {
-            const QString part = store::GetToken(PartSeparator, parts, j);
-            const auto value = [&](int k) { return store::GetToken(PartValueSeparator, part, k); };
-            lines << makeLine({value(1), value(2), value(3), payee, value(4)});
-        }
+        for (const SplitPart& part : parseSplitParts(field(QStringLiteral("Splittbuchung"))))
+            lines << makeLine({part.person, part.text, part.category, payee, part.amount});
     }
     return lines;
 }

@@ -12,6 +12,8 @@
 #include "ledger/fMain.h"
 #include "ledger/fVorlage.h"
 #include "ledger/payees.h"
+#include "ledger/persons.h"
+#include "ledger/split_parts.h"
 #include "platform/collation.h"
 #include "platform/guard.h"
 #include "store/data.h"
@@ -21,9 +23,6 @@
 namespace ledger {
 
 namespace {
-
-const QChar PersonSeparator(0x0003);
-const QChar PartLineBreak(0x0002);
 
 void clearSelection(QComboBox* box) {
     box->setCurrentIndex(-1);
@@ -64,8 +63,7 @@ void TF_Beleg::FormCreate() {
     placeBottomButtons(cbPerson, {bnOK, bnESC, bnHelp});
 
     cbEmpfaenger->addItems(store::PayeeList);
-    for (int i = 1, n = store::TokenCount(PersonSeparator, store::PersonNames); i <= n; ++i)
-        cbPerson->addItem(store::GetToken(PersonSeparator, store::PersonNames, i));
+    cbPerson->addItems(personNamesFromText(store::PersonNames));
 
     RemoveEmptyCategories();
     for (const QString& entry : store::CategoryList.items())
@@ -251,7 +249,7 @@ void TF_Beleg::takeTemplate(const QString& line) {
     if (!person.isEmpty())
         SelectPerson(person);
     // A part of a split booking keeps its line breaks as U+0002.
-    edBuchung->setPlainText(QString(templateField(line, tfText)).replace(PartLineBreak, u'\n'));
+    edBuchung->setPlainText(memoFromPartText(templateField(line, tfText)));
     const QString category = templateField(line, tfCategory);
     if (category.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "ledger/booking_record.h"
 #include "ledger/fBeleg.h"
 #include "ledger/fMain.h"
+#include "ledger/split_parts.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "store/data.h"
@@ -11,8 +12,6 @@
 namespace ledger {
 
 namespace {
-
-const QString SplitCategory = QStringLiteral("Splittbuchung");
 
 // The commands never touch a ledger that is not open (nor write to an empty name).
 bool ledgerOpen() { return store::BookingList && !store::CurrentFileName.isEmpty(); }

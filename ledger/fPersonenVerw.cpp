@@ -1,8 +1,8 @@
 #include "ledger/fPersonenVerw.h"
 
 #include <QStyle>
-#include <algorithm>
 
+#include "ledger/categories.h"
 #include "ledger/fRenameKonto.h"
 #include "ledger/persons.h"
 #include "platform/collation.h"
@@ -17,11 +17,6 @@ namespace {
 
 const QString PersonsSection = QStringLiteral("Personen");
 const QString PersonsKey = QStringLiteral("Namen");
-
-// Nothing but blanks and control characters: no name to rename to.
-bool isBlankName(const QString& name) {
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
 
 }  // namespace
 
