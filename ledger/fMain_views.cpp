@@ -127,12 +127,8 @@ QString TFrm_Main::SelectSavedPrinter() {
     return name;
 }
 
-void TFrm_Main::Info1Click() {}
-void TFrm_Main::mnu_InfoPathClick() {}
-void TFrm_Main::Exportieren1Click() {}
 void TFrm_Main::sbPrintClick() {}
 void TFrm_Main::Drucken1Click() {}
-void TFrm_Main::Optionen1Click() {}
 
 void TFrm_Main::Inhalt1Click() {
     store::ShowHelp(QStringLiteral("index.htm"), nullptr);

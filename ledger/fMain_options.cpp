@@ -1,0 +1,39 @@
+// The main menu's options, export, about and folder-information commands.
+
+#include "ledger/About.h"
+#include "ledger/FMoreInfo.h"
+#include "ledger/Formopt.h"
+#include "ledger/fMain.h"
+#include "output/fExport.h"
+#include "store/qk_tools_fmx.h"
+
+namespace ledger {
+
+void TFrm_Main::Optionen1Click() {
+    Tfrm_options dialog(this);
+    dialog.ShowModal();
+    RefreshGrid();
+}
+
+void TFrm_Main::Exportieren1Click() {
+    output::TF_Export dialog(this);
+    dialog.ShowModal();
+}
+
+void TFrm_Main::Info1Click() {
+    TF_About dialog(this);
+    dialog.ShowModal();
+}
+
+void TFrm_Main::mnu_InfoPathClick() {
+    TF_MoreInfo dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Information über Verzeichnispfade..."));
+    dialog.SetInfo(0, QStringLiteral("Programmverzeichnis standard"), QStringLiteral("/Applications"));
+    dialog.SetInfo(1, QStringLiteral("Programmverzeichnis aktuell"), store::ExeDir);
+    dialog.SetInfo(2, QStringLiteral("Programmdatenverzeichnis"), store::ConfigDir);
+    dialog.SetInfo(3, QStringLiteral("Programm-Ini-Datei"), store::SettingsFile);
+    dialog.SetInfo(4, QStringLiteral("Datenverzeichnis aktuell"), store::DataDir);
+    dialog.ShowModal();
+}
+
+}  // namespace ledger
