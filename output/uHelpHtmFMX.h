@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui_THelpForm.h"
@@ -68,10 +69,11 @@ public:
     QString shownHtml() const;
     // The page name (without anchor) that was loaded last; empty before the first page.
     QString shownPage() const { return m_shownPage; }
+    // Width of the left side (contents and search tabs).
+    int leftWidth() const;
 
     // --- handlers ---
     void FormShow();
-    void FormClose();
     // Opens the selected entry of TVTOC; also called by the contents module after a
     // filter or search result was chosen.
     void TVTOCClick();
@@ -92,7 +94,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString m_shownPage;
@@ -103,8 +104,9 @@ private:
 // one modeless. A help archive that cannot be read gives one German message and no
 // window; the next request tries again.
 void ShowHelpWindow(const QString& topic, QWidget* parentForm);
-// Builds the window from HelpFile; throws HelpArchiveError when the archive can't be read.
-THelpForm* BuildHelpWindow();
+// Builds the window from HelpFile, not yet shown; throws HelpArchiveError when the
+// archive can't be read.
+std::unique_ptr<THelpForm> BuildHelpWindow();
 // Destroys the window (its bounds are stored); the end of the run calls it.
 void FreeHelpWindow();
 // Registers ShowHelpWindow as the program's help and frees the window when the
