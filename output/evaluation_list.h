@@ -1,0 +1,50 @@
+#pragma once
+// What the evaluation works on: the ledger with every split booking replaced by its
+// parts, and the category entries it sums per, built for the filter mode in cbKat.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "store/qk_csv.h"
+
+namespace output {
+
+// The filter modes besides a main category's name.
+inline const QString AllMainCategories = QStringLiteral("Alle Hauptkategorien");
+inline const QString ChosenCategoriesMode = QStringLiteral("Auswahl...");
+
+// The field that numbers the parts of a split booking, from 1.
+inline const QString SplitIdField = QStringLiteral("SplittID");
+
+// A new working list: the standard fields and "SplittID"; one row per ordinary
+// booking and one per part of a split booking, in ledger order. "Datalink" holds the
+// source row (from 0). Source is only read.
+std::unique_ptr<store::TcsvList> ExpandSplitBookings(const store::TcsvList& Source);
+
+// One category the evaluation sums per; its amount is that of the last run.
+struct CategoryEntry {
+    QString name;
+    qint64 cents = 0;
+    bool active = true;
+
+    bool operator==(const CategoryEntry&) const = default;
+};
+using CategoryEntries = std::vector<CategoryEntry>;
+
+// On entering the page: every main category once, also one that occurs only with
+// sub-categories.
+CategoryEntries entriesOnEnteringPage(const QStringList& categories);
+// "Alle Hauptkategorien": the categories without ":" only.
+CategoryEntries mainCategoryEntries(const QStringList& categories);
+// A main category chosen in the filter: the names of its sub-categories.
+CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory);
+// "Auswahl...": the categories ticked in the chooser, as they are.
+CategoryEntries chosenCategoryEntries(const QStringList& ticked);
+
+// Whether a booking's "Kategorie" belongs to the entry under the filter mode `mode`;
+// exact comparisons. Under a main category M, bookings on M itself belong to no entry.
+bool belongsToEntry(const QString& mode, const QString& entryName, const QString& category);
+
+}  // namespace output

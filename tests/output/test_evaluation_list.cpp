@@ -1,0 +1,151 @@
+// The working list of the evaluation (split bookings expanded into their parts) and the
+// category entries of the three filter modes.
+
+#include <gtest/gtest.h>
+
+#include "output/evaluation_list.h"
+#include "store/data.h"
+#include "tests/ledger/ledger_rows.h"
+
+namespace {
+
+using testing_ledger::Field;
+
+const QChar E(0x0005);
+const QChar S(0x0006);
+const QChar B(0x0002);
+
+QString part(const QString& person, const QString& text, const QString& category, const QString& amount) {
+    return person + E + text + E + category + E + amount + E;
+}
+
+class EvaluationListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store::StdFieldNames = testing_ledger::standardFieldNames();
+        ledger = testing_ledger::emptyLedger();
+    }
+    std::unique_ptr<store::TcsvList> ledger;
+};
+
+TEST_F(EvaluationListTest, OrdinaryBookingAndSplitOfThreePartsGiveOneRowEachWithSplitId) {
+    testing_ledger::addRecord(*ledger, {{"Beleg", "1"}, {"Datum", "02.01.2024"}, {"Buchungstext", "Lohn"},
+                                        {"Kategorie", "Gehalt"}, {"Ein", "2000,00"}, {"Bestand", "2000,00"},
+                                        {"ID", "1"}, {"Person", "Anna"}, {"Datalink", "stored-link"}});
+    const QString parts = part("Anna", QString("Brot") + B + "und Milch", "Essen:Markt", "10,50") + S +
+                          part("Ben", "Benzin", "Auto:Tank", "40,00") + S + part("Anna", "", "Haus:", "4,5");
+    testing_ledger::addRecord(*ledger, {{"Beleg", "2"}, {"Datum", "05.01.2024"}, {"Buchungstext", "Einkauf"},
+                                        {"Kategorie", "Splittbuchung"}, {"Empfänger", "Markt"}, {"Aus", "55,00"},
+                                        {"Bestand", "1945,00"}, {"ID", "2"}, {"Person", "Splitt"},
+                                        {"Splittbuchung", parts}});
+    const QStringList before = ledger->DataList;
+
+    const auto working = output::ExpandSplitBookings(*ledger);
+
+    ASSERT_EQ(working->DataList.size(), 4);
+    EXPECT_EQ(ledger->DataList, before);  // the ledger is only read
+
+    struct Expected {
+        QString beleg, datum, text, category, payee, ein, aus, bestand, id, person, splitt, link, splitId;
+    };
+    const std::vector<Expected> rows = {
+        {"1", "02.01.2024", "Lohn", "Gehalt", "", "2000,00", "", "2000,00", "1", "Anna", "", "0", ""},
+        {"2", "05.01.2024", QString("Brot") + B + "und Milch", "Essen:Markt", "Markt", "", "10,50", "1945,00", "2",
+         "Anna", "", "1", "1"},
+        {"2", "05.01.2024", "Benzin", "Auto:Tank", "Markt", "", "40,00", "1945,00", "2", "Ben", "", "1", "2"},
+        {"2", "05.01.2024", "", "Haus:", "Markt", "", "4,5", "1945,00", "2", "Anna", "", "1", "3"},
+    };
+    for (int i = 0; i < int(rows.size()); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& e = rows.at(i);
+        EXPECT_EQ(working->gfc("Beleg", i), e.beleg);
+        EXPECT_EQ(working->gfc("Datum", i), e.datum);
+        EXPECT_EQ(working->gfc("Buchungstext", i), e.text);
+        EXPECT_EQ(working->gfc("Kategorie", i), e.category);
+        EXPECT_EQ(working->gfc("Empfänger", i), e.payee);
+        EXPECT_EQ(working->gfc("Ein", i), e.ein);
+        EXPECT_EQ(working->gfc("Aus", i), e.aus);
+        EXPECT_EQ(working->gfc("Bestand", i), e.bestand);
+        EXPECT_EQ(working->gfc("ID", i), e.id);
+        EXPECT_EQ(working->gfc("Person", i), e.person);
+        EXPECT_EQ(working->gfc("Splittbuchung", i), e.splitt);
+        EXPECT_EQ(working->gfc("Datalink", i), e.link);
+        EXPECT_EQ(working->gfc("SplittID", i), e.splitId);
+    }
+}
+
+TEST_F(EvaluationListTest, SplitWithoutPartsGivesNoRowAndShortPartsReadEmpty) {
+    testing_ledger::addRecord(*ledger, {{"Datum", "01.01.2024"}, {"Kategorie", "Splittbuchung"}, {"Aus", "5,00"}});
+    testing_ledger::addRecord(*ledger, {{"Datum", "02.01.2024"},
+                                        {"Kategorie", "Splittbuchung"},
+                                        {"Splittbuchung", QString("Anna") + E + "Text" + E}});
+
+    const auto working = output::ExpandSplitBookings(*ledger);
+
+    ASSERT_EQ(working->DataList.size(), 1);
+    EXPECT_EQ(working->gfc("Person", 0), "Anna");
+    EXPECT_EQ(working->gfc("Kategorie", 0), "");
+    EXPECT_EQ(working->gfc("Aus", 0), "");
+    EXPECT_EQ(working->gfc("Datalink", 0), "1");
+}
+
+TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
+    const QStringList categories = {"Auto", "Auto:Tank", "Auto:Versicherung", "Essen", "Haus:Miete", "Hobby"};
+    auto names = [](const output::CategoryEntries& entries) {
+        QStringList result;
+        for (const auto& entry : entries) {
+            EXPECT_TRUE(entry.active);
+            EXPECT_EQ(entry.cents, 0);
+            result << entry.name;
+        }
+        return result;
+    };
+    struct Case {
+        const char* what;
+        output::CategoryEntries entries;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"entering the page: every main category once", output::entriesOnEnteringPage(categories),
+         {"Auto", "Essen", "Haus", "Hobby"}},
+        {"all main categories: only those listed alone", output::mainCategoryEntries(categories),
+         {"Auto", "Essen", "Hobby"}},
+        {"a main category: its sub-categories", output::subCategoryEntries(categories, "Auto"),
+         {"Tank", "Versicherung"}},
+        {"a main category without sub-categories", output::subCategoryEntries(categories, "Essen"), {}},
+        {"chosen categories as ticked", output::chosenCategoryEntries({"Auto", "Haus:Miete"}),
+         {"Auto", "Haus:Miete"}},
+        {"nothing ticked", output::chosenCategoryEntries({}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names(c.entries), c.expected);
+    }
+}
+
+TEST(CategoryEntriesTest, CategoryTestComparesExactlyByMode) {
+    struct Case {
+        QString mode, entry, category;
+        bool belongs;
+    };
+    const std::vector<Case> cases = {
+        {"Alle Hauptkategorien", "Auto", "Auto", true},
+        {"Alle Hauptkategorien", "Auto", "Auto:Tank", true},
+        {"Alle Hauptkategorien", "Haus", "Haus:", true},
+        {"Alle Hauptkategorien", "Auto", "auto:Tank", false},
+        {"Auswahl...", "Auto", "Auto", true},
+        {"Auswahl...", "Auto", "Auto:Tank", false},
+        {"Auswahl...", "Auto:Tank", "Auto:Tank", true},
+        {"Auswahl...", "Haus", "Haus:", false},
+        {"Auto", "Tank", "Auto:Tank", true},
+        {"Auto", "Tank", "Auto", false},
+        {"Auto", "Tank", "Haus:Tank", false},
+        {"Auto", "Tank", "Auto:tank", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.mode + " / " + c.entry + " / " + c.category).toStdString());
+        EXPECT_EQ(output::belongsToEntry(c.mode, c.entry, c.category), c.belongs);
+    }
+}
+
+}  // namespace
