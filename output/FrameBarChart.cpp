@@ -1,0 +1,113 @@
+#include "output/FrameBarChart.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidgetItem>
+#include <algorithm>
+#include <cmath>
+
+namespace output {
+
+namespace {
+
+void copyPicture(QWidget* widget) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(widget->grab().toImage());
+}
+
+}  // namespace
+
+TFrBarChart::TFrBarChart(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    m_tickLabels = {Text_1, Text_2, Text_3, Text_4, Text_5, Text_6,
+                    Text_7, Text_8, Text_9, Text_10, Text_11, Text_12};
+    for (QLabel* label : m_tickLabels)
+        label->hide();
+    rtChartOuter->setPlot(rtInner);
+    sgData->setVisible(cbShowDatalist->isChecked());
+
+    PopCopy = new QMenu(this);
+    PopCopy->addAction(mnuCopyBitmapToClipboard);
+    PopCopy->addAction(mnuCopyImgAndValue);
+
+    connect(cbShowDatalist, &QCheckBox::toggled, this, &TFrBarChart::cbShowDatalistChange);
+    connect(rtChartOuter, &BarChartArea::resized, this, &TFrBarChart::rtChartOuterResized);
+    connect(rtChartOuter, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopCopy->popup(rtChartOuter->mapToGlobal(pos)); });
+    connect(mnuCopyBitmapToClipboard, &QAction::triggered, this, &TFrBarChart::CopyBitmapToClipboard);
+    connect(mnuCopyImgAndValue, &QAction::triggered, this, &TFrBarChart::mnuCopyImgAndValueClick);
+}
+
+void TFrBarChart::setDataList(const std::vector<std::pair<QString, QString>>& rows) {
+    sgData->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        sgData->setItem(r, scTxt, new QTableWidgetItem(rows[size_t(r)].first));
+        auto* value = new QTableWidgetItem(rows[size_t(r)].second);
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sgData->setItem(r, scVal, value);
+    }
+}
+
+QString TFrBarChart::cellText(int row, int column) const {
+    const QTableWidgetItem* item = sgData->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void TFrBarChart::UpdateChart() {
+    rtChartOuter->setBars({});
+    const int n = sgData->rowCount();
+    if (n == 0)
+        return;
+    std::vector<std::pair<QString, float>> rows;
+    rows.reserve(size_t(n));
+    float largest = 0;
+    for (int r = 0; r < n; ++r) {
+        const float value = chartValue(cellText(r, scVal));
+        largest = std::max(largest, value);
+        rows.emplace_back(cellText(r, scTxt), value);
+    }
+    const ChartAxis axis = chartAxis(largest);
+    rtChartOuter->setBars(layoutBars(rows, axis, QSizeF(rtInner->size()), RandomColor));
+    rtChartOuter->setGridPitch(chartHeight(axis, rtInner->height(), axis.step));
+    placeTickLabels(axis);
+}
+
+// Each tick label stands centred on the height that its value has in the bars' scale.
+void TFrBarChart::placeTickLabels(const ChartAxis& axis) {
+    const double plotHeight = rtInner->height();
+    for (int k = 1; k <= MaxTickLabels; ++k) {
+        QLabel* label = m_tickLabels[size_t(k - 1)];
+        const int height = label->fontMetrics().height() + 2;
+        const double centre = plotHeight - chartHeight(axis, plotHeight, axis.step * k);
+        const int top = int(std::lround(centre - height / 2.0));
+        label->setGeometry(0, top, LayLeftInfo->width(), height);
+        label->setText(tickText(axis, k));
+        label->setVisible(k <= axis.ticks - 1 && top >= 0);
+    }
+}
+
+void TFrBarChart::cbShowDatalistChange() {
+    sgData->setVisible(cbShowDatalist->isChecked());
+    UpdateChart();
+}
+
+void TFrBarChart::rtChartOuterResized() {
+    if (sgData->rowCount() >= 1)
+        UpdateChart();
+}
+
+void TFrBarChart::CopyToClipboardBitmap() {
+    copyPicture(rtChartOuter);
+}
+
+void TFrBarChart::CopyBitmapToClipboard() {
+    CopyToClipboardBitmap();
+}
+
+void TFrBarChart::mnuCopyImgAndValueClick() {
+    copyPicture(rtOuter);
+}
+
+}  // namespace output

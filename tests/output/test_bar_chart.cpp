@@ -1,0 +1,128 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "output/FrameBarChart.h"
+
+using namespace output;
+
+namespace {
+
+class BarChartFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.resize(729, 411);
+        frame.show();
+        QApplication::processEvents();
+    }
+    // Picture of the chart area with the plot's top-left corner.
+    QImage chartImage(QPoint& plotOrigin) {
+        plotOrigin = frame.rtInner->mapTo(frame.rtChartOuter, QPoint(0, 0));
+        return frame.rtChartOuter->grab().toImage();
+    }
+    // Pixels of the bar colour in column x of the plot, counted from its bottom edge up.
+    static int barPixels(const QImage& image, QPoint origin, int x, int plotHeight) {
+        int count = 0;
+        while (count < plotHeight &&
+               image.pixelColor(origin.x() + x, origin.y() + plotHeight - 1 - count) == DefaultBarColor)
+            ++count;
+        return count;
+    }
+    QLabel* tick(int k) { return frame.findChild<QLabel*>(QStringLiteral("Text_%1").arg(k)); }
+
+    TFrBarChart frame;
+};
+
+}  // namespace
+
+TEST_F(BarChartFrame, OneBarIsDrawnToScaleAndTheTicksMatchIt) {
+    frame.setDataList({{"Lebensmittel", "100"}});
+    frame.UpdateChart();
+    QApplication::processEvents();
+
+    QPoint origin;
+    const QImage image = chartImage(origin);
+    const int plotHeight = frame.rtInner->height();
+    const double barHeight = (plotHeight - 60) * 12.0 / 13.0;
+    EXPECT_NEAR(barPixels(image, origin, 70, plotHeight), barHeight, 1.0);
+    EXPECT_EQ(barPixels(image, origin, 15, plotHeight), 0);   // the gap before the bar
+    EXPECT_EQ(barPixels(image, origin, 125, plotHeight), 0);  // the bar is 100 wide
+
+    for (int k = 1; k <= 11; ++k) {
+        EXPECT_TRUE(tick(k)->isVisibleTo(&frame)) << k;
+        EXPECT_EQ(tick(k)->text(), QString::number(10 * k) + " -");
+    }
+    EXPECT_FALSE(tick(12)->isVisibleTo(&frame));
+    // The label "100 -" stands where the bar of 100 ends.
+    const int barTop = frame.rtInner->y() + plotHeight - int(barHeight);
+    EXPECT_NEAR(tick(10)->mapTo(frame.rtChartOuter, tick(10)->rect().center()).y(), barTop, 2);
+}
+
+TEST_F(BarChartFrame, WithoutRowsTheBarsGoAndTheAxisStays) {
+    frame.ChartHeader->setText("Ausgaben");
+    frame.setDataList({{"Miete", "750,00"}, {"Strom", "80,5"}});
+    frame.UpdateChart();
+    ASSERT_EQ(frame.rtChartOuter->bars().size(), 2u);
+    const QString topLabel = tick(1)->text();
+
+    frame.setDataList({});
+    frame.UpdateChart();
+    EXPECT_TRUE(frame.rtChartOuter->bars().empty());
+    EXPECT_EQ(tick(1)->text(), topLabel);
+    EXPECT_TRUE(tick(1)->isVisibleTo(&frame));
+    EXPECT_EQ(frame.ChartHeader->text(), "Ausgaben");
+    frame.resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.rtChartOuter->bars().empty());
+}
+
+TEST_F(BarChartFrame, DataListBoxAndResizeRebuildTheBarsForTheNewWidth) {
+    std::vector<std::pair<QString, QString>> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.emplace_back(QString("K%1").arg(i), QString::number(i * 10));
+    frame.setDataList(rows);
+    frame.UpdateChart();
+    auto barWidthFor = [&] { return (frame.rtInner->width() - 10 * 20) / 11.0; };
+    ASSERT_FALSE(frame.sgData->isVisibleTo(&frame));
+    const double wide = frame.rtChartOuter->bars().front().body.width();
+    EXPECT_DOUBLE_EQ(wide, barWidthFor());
+
+    frame.cbShowDatalist->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.sgData->isVisibleTo(&frame));
+    EXPECT_DOUBLE_EQ(frame.rtChartOuter->bars().front().body.width(), barWidthFor());
+    EXPECT_LT(frame.rtChartOuter->bars().front().body.width(), wide);
+
+    frame.cbShowDatalist->setChecked(false);
+    frame.resize(1000, 411);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.sgData->isVisibleTo(&frame));
+    EXPECT_DOUBLE_EQ(frame.rtChartOuter->bars().front().body.width(), barWidthFor());
+    EXPECT_GT(frame.rtChartOuter->bars().front().body.width(), wide);
+}
+
+TEST_F(BarChartFrame, CopyPutsTheChartOrTheChartWithItsDataOnTheClipboard) {
+    frame.setDataList({{"Lebensmittel", "100"}});
+    frame.cbShowDatalist->setChecked(true);
+    QApplication::processEvents();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+
+    frame.CopyToClipboardBitmap();
+    QImage copied = clipboard->image();
+    EXPECT_EQ(copied.size(), frame.rtChartOuter->size() * frame.devicePixelRatioF());
+    QPoint origin;
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_ARGB32), chartImage(origin).convertToFormat(QImage::Format_ARGB32));
+
+    clipboard->clear();
+    frame.mnuCopyImgAndValue->trigger();
+    copied = clipboard->image();
+    EXPECT_EQ(copied.size(), frame.rtOuter->size() * frame.devicePixelRatioF());
+    EXPECT_GT(copied.width(), frame.rtChartOuter->width());
+
+    clipboard->clear();
+    frame.mnuCopyBitmapToClipboard->trigger();
+    EXPECT_EQ(clipboard->image().size(), frame.rtChartOuter->size() * frame.devicePixelRatioF());
+}
