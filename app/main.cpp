@@ -3,6 +3,9 @@
 #include <QApplication>
 
 #include "ledger/fMain.h"
+#include "output/fPrintHTML.h"
+#include "output/help_contents_tabs.h"
+#include "output/uHelpHtmFMX.h"
 #include "store/data.h"
 #include "store/font_service.h"
 #include "store/qk_tools_fmx.h"
@@ -12,6 +15,10 @@ int main(int argc, char* argv[]) {
     store::initTools(QCoreApplication::applicationFilePath());
     store::initData();
     store::installDefaultFont();
+    // The help window, its contents tabs and its page printing.
+    output::installHelpWindow();
+    output::installHelpContents();
+    output::installHtmlPrintPreview();
 
     // Applied at the end of the main window's start-up.
     ledger::ReadStyleFileSetting();
