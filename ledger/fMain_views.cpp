@@ -73,6 +73,7 @@ void TFrm_Main::nbAktionPageChanged() {
         if (lbEmpfaenger->count() > 0)
             lbEmpfaenger->setCurrentRow(0);
     }
+    EvaluationViewChanged();
 }
 
 void TFrm_Main::bnBuchungApplyStyleLookup(QToolButton* button) {
@@ -127,8 +128,6 @@ QString TFrm_Main::SelectSavedPrinter() {
     return name;
 }
 
-void TFrm_Main::sbPrintClick() {}
-void TFrm_Main::Drucken1Click() {}
 
 void TFrm_Main::Inhalt1Click() {
     store::ShowHelp(QStringLiteral("index.htm"), nullptr);
