@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "ledger/column_widths.h"
@@ -375,6 +376,37 @@ TEST_F(MainWindowTest, ViewButtonsKeepTheirWidthWhenStylesAreAppliedAgain) {
     for (QToolButton* button : {w.bnBuchung, w.bnKat, w.bnEmpf, w.bnAusw})
         EXPECT_EQ(button->width(), width) << button->objectName().toStdString();
     EXPECT_EQ(store::StyleFile, QStringLiteral("SlateClassico.style"));
+}
+
+// The colour of the text drawn in the menu item: the pixel farthest from its background.
+QColor menuItemInk(QMenu* menu, QAction* item) {
+    const QImage image = menu->grab().toImage();
+    const QRect rect = menu->actionGeometry(item);
+    const QColor background = image.pixelColor(rect.topLeft());
+    QColor ink = background;
+    int farthest = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                                 std::abs(c.blue() - background.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(MainWindowTest, DisabledMenuItemsLookDisabledInEveryStyle) {
+    ledger::TFrm_Main& w = createMainWindow();
+    w.Speichern1->setEnabled(false);
+    for (const char* style : {"SlateClassico.style", "SlateDark.style"}) {
+        ledger::ApplyStyle(QString::fromLatin1(style));
+        w.mDatei->adjustSize();
+        EXPECT_NE(menuItemInk(w.mDatei, w.Speichern1), menuItemInk(w.mDatei, w.Speichernunter1)) << style;
+    }
 }
 
 TEST_F(MainWindowTest, MissingStyleFileOnlyRemembersTheName) {
