@@ -88,7 +88,7 @@ void Tfrm_options::TreeView1Change() {
     if (!item)
         return;
     QString name = item->text(0);
-    if (name == QLatin1String("Währung"))
+    if (name == QStringLiteral("Währung"))
         name = QStringLiteral("Waehrung");
     if (QWidget* page = nb1->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
         nb1->setCurrentWidget(page);

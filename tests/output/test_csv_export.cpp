@@ -1,0 +1,133 @@
+// The export dialog opened from the main window: the file's bytes in the grid's order,
+// values that hold the separator or a quote, replacing a file only after "Ja".
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "output/fExport.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/ledger/ledger_rows.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+using testing_ledger::Field;
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray bytesOf(const QStringList& lines) {
+    return QByteArray("\xEF\xBB\xBF") + (lines.join(u'\n') + u'\n').toUtf8();
+}
+
+class CsvExportTest : public MainWindowFixture {
+protected:
+    // Two bookings stored out of date order; the text of one holds a ";", of the other quotes.
+    ledger::TFrm_Main& start() {
+        auto list = testing_ledger::emptyLedger();
+        testing_ledger::addRecord(*list, {{"Beleg", "1"}, {"Datum", "01.02.2024"}, {"Buchungstext", "Miete \"Alt\""},
+                                          {"Kategorie", "Wohnen"}, {"Aus", "500,00"}, {"ID", "1"}});
+        testing_ledger::addRecord(*list, {{"Beleg", "2"}, {"Datum", "15.01.2024"}, {"Buchungstext", "Gehalt; Januar"},
+                                          {"Empfänger", "Firma"}, {"Ein", "1500,00"}, {"ID", "2"}, {"Person", "Anna"}});
+        EXPECT_TRUE(list->SavecsvFile(store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"));
+        return createMainWindow();
+    }
+
+    // Scripts the export dialog: `act` drives it, then "Abbrechen" closes it.
+    void expectExportDialog(std::function<void(output::TF_Export&)> act) {
+        interaction().expectModal(
+            [act](QDialog& d) {
+                auto& dialog = dynamic_cast<output::TF_Export&>(d);
+                EXPECT_TRUE(dialog.edFile->text().isEmpty());
+                EXPECT_TRUE(dialog.rbTab->isChecked());
+                act(dialog);
+                dialog.BitBtn2->click();
+                return ScriptedInteraction::resultOf(d);
+            },
+            "TF_Export");
+    }
+
+    QTemporaryDir m_out;
+};
+
+struct ExportCase {
+    const char* name;
+    bool semicolon;
+    bool downSort;
+    QStringList expected;
+};
+
+TEST_F(CsvExportTest, WritesHeaderAndBookingsInTheGridsOrderWithEitherSeparator) {
+    const QStringList semiHeader{
+        "Beleg;Datum;Buchungstext;Kategorie;Empfänger;Ein;Aus;Bestand;ID;Person;Splittbuchung;Datalink;Bildliste;"};
+    const QString semiGehalt = "2;15.01.2024;\"Gehalt; Januar\";;Firma;1500,00;;1500,00;2;Anna;;;;";
+    const QString semiMiete = "1;01.02.2024;\"Miete \"\"Alt\"\"\";Wohnen;;;500,00;1000,00;1;;;;;";
+    const QString tabHeader =
+        "Beleg\tDatum\tBuchungstext\tKategorie\tEmpfänger\tEin\tAus\tBestand\tID\tPerson\tSplittbuchung\tDatalink\tBildliste\t";
+    const QString tabGehalt = "2\t15.01.2024\tGehalt; Januar\t\tFirma\t1500,00\t\t1500,00\t2\tAnna\t\t\t\t";
+    const QString tabMiete = "1\t01.02.2024\t\"Miete \"\"Alt\"\"\"\tWohnen\t\t\t500,00\t1000,00\t1\t\t\t\t\t";
+    const std::vector<ExportCase> cases{
+        {"semicolon, top-down", true, true, semiHeader + QStringList{semiGehalt, semiMiete}},
+        {"semicolon, bottom-up", true, false, semiHeader + QStringList{semiMiete, semiGehalt}},
+        {"tab, top-down", false, true, {tabHeader, tabGehalt, tabMiete}},
+        {"tab, bottom-up", false, false, {tabHeader, tabMiete, tabGehalt}},
+    };
+
+    ledger::TFrm_Main& w = start();
+    for (const ExportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        store::DownSort = c.downSort;
+        w.SetSortedList("Datum");
+        const QString path = m_out.filePath(QString("%1.csv").arg(c.name));
+        expectExportDialog([&](output::TF_Export& dialog) {
+            dialog.edFile->setText(path);
+            (c.semicolon ? dialog.rbSemi : dialog.rbTab)->setChecked(true);
+            dialog.bnStart->click();
+            EXPECT_TRUE(dialog.isVisible());  // stays open for a further file
+        });
+        w.Exportieren1->trigger();
+        EXPECT_EQ(fileBytes(path), bytesOf(c.expected));
+    }
+}
+
+TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyAfterJa) {
+    ledger::TFrm_Main& w = start();
+    const QString path = m_out.filePath("export.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt\n");
+    old.close();
+
+    expectExportDialog([&](output::TF_Export& dialog) {
+        dialog.edFile->setText(path);
+        dialog.bnStart->click();
+        EXPECT_EQ(fileBytes(path), QByteArray("alt\n"));
+        dialog.bnStart->click();
+    });
+    interaction().expectQuestion(false, "export.csv").expectQuestion(true, "export.csv");
+    w.Exportieren1->trigger();
+    EXPECT_TRUE(fileBytes(path).startsWith("\xEF\xBB\xBF" "Beleg\tDatum\t"));
+}
+
+TEST_F(CsvExportTest, EmptyNameOrUnwritablePathIsReportedAndWritesNothing) {
+    ledger::TFrm_Main& w = start();
+    const QString missingFolder = m_out.filePath("fehlt/export.csv");
+    expectExportDialog([&](output::TF_Export& dialog) {
+        dialog.bnStart->click();
+        dialog.edFile->setText(missingFolder);
+        dialog.bnStart->click();
+    });
+    interaction()
+        .expectMessage(platform::MessageKind::Warning, "Dateinamen")
+        .expectMessage(platform::MessageKind::Error, "konnte nicht geschrieben werden");
+    w.Exportieren1->trigger();
+    EXPECT_FALSE(QFile::exists(missingFolder));
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+}  // namespace
