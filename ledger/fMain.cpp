@@ -14,6 +14,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
     InitGrid();
     connectCommands();
+    InitEvaluationPage();
     for (QToolButton* button : {bnBuchung, bnKat, bnEmpf, bnAusw})
         button->installEventFilter(this);
     for (QWidget* grid : {static_cast<QWidget*>(sgBill), static_cast<QWidget*>(sgKatResult), static_cast<QWidget*>(sgResult)})

@@ -3,9 +3,11 @@
 // menu, and the start-up and shut-down of the program. Its methods are spread over
 // one source file per concern (see the section headers below).
 
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
 
+#include "output/evaluation_list.h"
 #include "store/data.h"
 #include "ui_TFrm_Main.h"
 
@@ -134,6 +136,28 @@ public:
     bool SearchWindowClose();
     // The search window, created on the first "Suchen" and kept for the run.
     class TF_Search* F_Search = nullptr;
+
+    // --- Evaluation page (fMain_evaluation.cpp) ---
+    // Connects the page's controls; the constructor calls it.
+    void InitEvaluationPage();
+    // Part of every view change: the chart's data list as the settings say (first change
+    // only), and on the "Auswertung" page its set-up and a run.
+    void EvaluationViewChanged();
+    void SetupEvaluation();
+    void bnUpdateClick();
+    void cbTimeClosePopup();
+    void cbPersonsClosePopup();
+    void cbSearchTypeClosePopup();
+    void cbKatClosePopup();
+    void sgKatResultCellClick(int Column, int Row);
+    void bnChartKopieClick();
+    void SpeedButton8Click();
+    // The category entries the runs sum per, and the filter mode they were built for.
+    output::CategoryEntries KatWahl;
+    QString KatWahlMode;
+    // The period of "Zeitraum...", chosen in the period dialog; invalid until then.
+    QDate vonZeit;
+    QDate bisZeit;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,261 @@
+// The "Auswertung" page: filters, the evaluation run and its result views.
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHeaderView>
+
+#include "ledger/fChooseKat.h"
+#include "ledger/fMain.h"
+#include "ledger/persons.h"
+#include "output/FrameBarChart.h"
+#include "output/evaluation.h"
+#include "output/fZeitber.h"
+#include "platform/formats.h"
+#include "platform/guard.h"
+#include "platform/interaction.h"
+#include "platform/text_file.h"
+#include "store/data.h"
+
+namespace ledger {
+
+namespace {
+
+const QString EvaluationPage = QStringLiteral("Auswertung");
+constexpr int DefaultTimeIndex = 1;  // "Aktuelles Jahr"
+constexpr int ActiveColumn = 0;
+constexpr int LinkColumn = 6;
+const QString PictureFilter = QStringLiteral("Bitmap (*.bmp);;Png (*.png);;Jpeg (*.jpg)");
+
+QTableWidgetItem* textItem(const QString& text, bool alignRight = false) {
+    auto* item = new QTableWidgetItem(text);
+    if (alignRight)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// A check mark the user toggles by a click on the cell, not by the item itself.
+QTableWidgetItem* activeItem(bool active) {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(active ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+void showCategorySums(QTableWidget* grid, const output::CategoryEntries& entries) {
+    grid->setRowCount(int(entries.size()));
+    for (int row = 0; row < int(entries.size()); ++row) {
+        const output::CategoryEntry& entry = entries.at(row);
+        grid->setItem(row, ActiveColumn, activeItem(entry.active));
+        grid->setItem(row, 1, textItem(entry.name));
+        grid->setItem(row, 2, textItem(output::shortAmountText(entry.cents), true));
+    }
+    grid->viewport()->update();
+}
+
+void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& lines) {
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(0);
+    grid->setRowCount(int(lines.size()));
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const output::ResultLine& line = lines.at(row);
+        grid->setItem(row, 0, textItem(line.beleg));
+        grid->setItem(row, 1, textItem(line.datum));
+        grid->setItem(row, 2, textItem(line.person));
+        grid->setItem(row, 3, textItem(line.text));
+        grid->setItem(row, 4, textItem(line.category));
+        grid->setItem(row, 5, textItem(line.amount, true));
+        grid->setItem(row, LinkColumn, textItem(line.link, true));
+    }
+    grid->setUpdatesEnabled(true);
+}
+
+// A run that stopped early says so wherever its total is shown.
+QString withStopNote(const QString& text, const output::EvaluationResult& result) {
+    if (result.stopReason.isEmpty())
+        return text;
+    return text + QStringLiteral(" – Die Auswertung ist unvollständig: ") + result.stopReason;
+}
+
+void feedChart(output::TFrBarChart* chart, const QString& header, const output::CategoryEntries& entries) {
+    chart->sgData->setVisible(chart->cbShowDatalist->isChecked());
+    chart->RandomColor = true;
+    std::vector<std::pair<QString, QString>> rows;
+    for (const output::ChartRow& row : output::chartRows(entries))
+        rows.emplace_back(row.name, row.value);
+    chart->setDataList(rows);
+    chart->ChartHeader->setText(header);
+    chart->UpdateChart();
+}
+
+}  // namespace
+
+void TFrm_Main::InitEvaluationPage() {
+    PnBitmap->hide();
+    sgResult->setColumnHidden(LinkColumn, true);
+    sgKatResult->setRowCount(0);
+
+    bind(bnUpdate, &TFrm_Main::bnUpdateClick);
+    bind(bnChartKopie, &TFrm_Main::bnChartKopieClick);
+    bind(SpeedButton8, &TFrm_Main::SpeedButton8Click);
+    // A choice in a filter's list, also of the item already shown, runs the evaluation.
+    const auto onChoice = [this](QComboBox* box, void (TFrm_Main::*handler)()) {
+        connect(box, &QComboBox::activated, this,
+                [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+    };
+    onChoice(cbTime, &TFrm_Main::cbTimeClosePopup);
+    onChoice(cbPersons, &TFrm_Main::cbPersonsClosePopup);
+    onChoice(cbSearchType, &TFrm_Main::cbSearchTypeClosePopup);
+    onChoice(cbKat, &TFrm_Main::cbKatClosePopup);
+    connect(sgKatResult, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        platform::guarded(this, [&] { sgKatResultCellClick(column, row); });
+    });
+    // Kept in step, so the shut-down stores what the box shows once it was applied.
+    connect(FrBarChart1->cbShowDatalist, &QCheckBox::toggled, this,
+            [](bool checked) { store::ShowChartDataList = checked; });
+}
+
+void TFrm_Main::EvaluationViewChanged() {
+    if (store::FirstPageChange) {
+        store::FirstPageChange = false;
+        if (store::ShowChartDataList) {
+            FrBarChart1->cbShowDatalist->setChecked(true);
+            FrBarChart1->sgData->setVisible(true);
+        }
+    }
+    if (nbAktion->tabText(nbAktion->currentIndex()) != EvaluationPage)
+        return;
+    SetupEvaluation();
+    bnUpdateClick();
+}
+
+void TFrm_Main::SetupEvaluation() {
+    const QStringList& categories = store::CategoryList.items();
+    cbKat->clear();
+    cbKat->addItems({output::AllMainCategories, output::ChosenCategoriesMode});
+    for (const QString& category : categories)
+        if (!category.contains(u':'))
+            cbKat->addItem(category);
+    KatWahl = output::entriesOnEnteringPage(categories);
+    KatWahlMode = output::AllMainCategories;
+
+    // Taken over once: later changes of the persons list no longer reach the filter.
+    if (isVisible() && cbPersons->count() == 1) {
+        cbPersons->clear();
+        cbPersons->addItem(output::AllPersons);
+        cbPersons->addItems(personNamesFromText(store::PersonNames));
+        cbPersons->setCurrentIndex(0);
+    }
+    cbKat->setCurrentIndex(0);
+}
+
+void TFrm_Main::bnUpdateClick() {
+    const QDate today = platform::ui().today();
+    output::EvaluationQuery query;
+    query.period = output::periodFor(cbTime->currentText(), today, {vonZeit, bisZeit});
+    query.person = cbPersons->currentText();
+    query.categoryMode = cbKat->currentText();
+    query.income = cbSearchType->currentText() == output::IncomeType;
+    query.personNames = personNamesFromText(store::PersonNames);
+    query.today = today;
+
+    const output::EvaluationResult result = output::runEvaluation(*store::BookingList, KatWahl, query);
+
+    showCategorySums(sgKatResult, KatWahl);
+    lbAuswertungSumme->setText(withStopNote(QStringLiteral("Summe: ") + platform::formatCents(result.totalCents) +
+                                                u' ' + store::CurrencySymbol,
+                                            result));
+    feedChart(FrBarChart1,
+              withStopNote(output::chartHeader(cbSearchType->currentText(), query.categoryMode, query.period,
+                                               result.totalCents),
+                           result),
+              KatWahl);
+    showResultLines(sgResult, result.lines);
+    lbPersons->clear();
+    for (const output::PersonSum& sum : result.persons)
+        lbPersons->addItem(sum.name + QStringLiteral(": ") + output::shortAmountText(sum.cents));
+}
+
+void TFrm_Main::cbTimeClosePopup() {
+    if (cbTime->currentText() == output::CustomPeriod) {
+        output::TF_Zeitbereich dialog;
+        if (vonZeit.isValid()) {
+            dialog.MaskEdit1->setText(platform::formatDate(vonZeit));
+            dialog.MaskEdit2->setText(platform::formatDate(bisZeit));
+        }
+        if (dialog.ShowModal() == platform::mrOk) {
+            vonZeit = dialog.fromDate();
+            bisZeit = dialog.toDate();
+        } else if (!vonZeit.isValid()) {
+            cbTime->setCurrentIndex(DefaultTimeIndex);
+        }
+    }
+    bnUpdateClick();
+}
+
+void TFrm_Main::cbPersonsClosePopup() {
+    bnUpdateClick();
+}
+
+void TFrm_Main::cbSearchTypeClosePopup() {
+    bnUpdateClick();
+}
+
+void TFrm_Main::cbKatClosePopup() {
+    const QString mode = cbKat->currentText();
+    const QStringList& categories = store::CategoryList.items();
+    if (mode == output::AllMainCategories) {
+        KatWahl = output::mainCategoryEntries(categories);
+        KatWahlMode = mode;
+    } else if (mode == output::ChosenCategoriesMode) {
+        TF_ChooseKat chooser;
+        if (chooser.ShowModal() == platform::mrOk) {
+            KatWahl = output::chosenCategoryEntries(chooser.tickedCategories());
+            KatWahlMode = mode;
+        } else {
+            // The filter goes back to the mode its entries were built for.
+            cbKat->setCurrentIndex(std::max(0, cbKat->findText(KatWahlMode, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+        }
+    } else {
+        KatWahl = output::subCategoryEntries(categories, mode);
+        KatWahlMode = mode;
+    }
+    bnUpdateClick();
+}
+
+void TFrm_Main::sgKatResultCellClick(int Column, int Row) {
+    if (Column != ActiveColumn || Row < 0 || Row >= int(KatWahl.size()))
+        return;
+    output::CategoryEntry& entry = KatWahl.at(Row);
+    entry.active = !entry.active;
+    if (QTableWidgetItem* item = sgKatResult->item(Row, ActiveColumn))
+        item->setCheckState(entry.active ? Qt::Checked : Qt::Unchecked);
+    sgKatResult->viewport()->update();
+}
+
+void TFrm_Main::bnChartKopieClick() {
+    FrBarChart1->CopyToClipboardBitmap();
+}
+
+void TFrm_Main::SpeedButton8Click() {
+    platform::FileDialogRequest request;
+    request.parent = this;
+    request.filter = PictureFilter;
+    request.defaultSuffix = QStringLiteral("bmp");
+    const QString fileName = platform::ui().getSaveFileName(request);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo::exists(fileName) &&
+        !platform::askYesNo(this, QStringLiteral("Die Datei ") + fileName +
+                                      QStringLiteral(" existiert bereits. Soll sie ersetzt werden?")))
+        return;
+    // The picture format follows the file name's extension.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
+    if (!FrBarChart1->rtChartOuter->grab().save(&buffer, format.constData()) ||
+        !platform::writeFileAtomically(fileName, bytes))
+        platform::showError(this, QStringLiteral("Die Grafik konnte nicht gespeichert werden."));
+}
+
+}  // namespace ledger
