@@ -15,7 +15,8 @@ namespace ledger {
 
 namespace {
 
-constexpr int DefaultColumnWidth = 64;
+// Wide enough for a date and for amounts into the hundred thousands.
+constexpr int DefaultColumnWidth = 84;
 // Design widths of "Beleg", "Person" and "Buchungstext"; the others keep the default.
 constexpr std::pair<int, int> DesignWidths[] = {{0, 73}, {2, 90}, {3, 175}};
 
