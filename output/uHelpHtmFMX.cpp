@@ -86,11 +86,27 @@ THelpForm::~THelpForm() {
 }
 
 int THelpForm::leftWidth() const {
-    return Splitter1->sizes().value(0);
+    return m_pendingLeftWidth >= 0 ? m_pendingLeftWidth : Splitter1->sizes().value(0);
+}
+
+void THelpForm::setLeftWidth(int width) {
+    m_pendingLeftWidth = std::max(0, width);
+    if (isVisible())
+        applyLeftWidth();
+}
+
+// The splitter shares out its width by proportion; given the whole width it keeps the
+// left side exactly as wide as stored, so the width does not creep from run to run.
+void THelpForm::applyLeftWidth() {
+    const int rest = Splitter1->width() - Splitter1->handleWidth() - m_pendingLeftWidth;
+    Splitter1->setSizes({m_pendingLeftWidth, std::max(1, rest)});
+    m_pendingLeftWidth = -1;
 }
 
 void THelpForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (m_pendingLeftWidth >= 0)
+        applyLeftWidth();
     // Restoring a minimised window is no new request.
     if (!event->spontaneous())
         FormShow();
@@ -235,7 +251,7 @@ std::unique_ptr<THelpForm> BuildHelpWindow() {
         }
     }
     const int left = ReadHelpInteger(QStringLiteral("HELP"), QStringLiteral("THEMES"), DefaultLeftWidth);
-    window->Splitter1->setSizes({left, std::max(1, window->width() - left)});
+    window->setLeftWidth(left);
 
     HelpArchivePath = store::HelpFile;
     window->setWindowTitle(QStringLiteral("HELP FMX Demo"));

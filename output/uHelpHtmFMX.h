@@ -69,8 +69,10 @@ public:
     QString shownHtml() const;
     // The page name (without anchor) that was loaded last; empty before the first page.
     QString shownPage() const { return m_shownPage; }
-    // Width of the left side (contents and search tabs).
+    // Width of the left side (contents and search tabs); a width set before the first
+    // showing takes effect when the splitter has its size.
     int leftWidth() const;
+    void setLeftWidth(int width);
 
     // --- handlers ---
     void FormShow();
@@ -96,7 +98,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyLeftWidth();
+
     QString m_shownPage;
+    int m_pendingLeftWidth = -1;
 };
 
 // Shows the help window on a topic; builds it at the first call. With a parent (a
