@@ -2,6 +2,7 @@
 // the history, pictures from the archive, captions and a missing archive.
 
 #include <QBuffer>
+#include <QDir>
 #include <QDialog>
 #include <QImage>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "output/help_archive.h"
 #include "output/help_archive_writer.h"
+#include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
 #include "platform/ini_file.h"
 #include "store/qk_tools_fmx.h"
@@ -254,4 +256,26 @@ TEST_F(HelpWindowTest, BoundsAndLeftWidthAreStoredAtTheEndAndRestored) {
     THelpForm& again = openFromMenu(QStringLiteral("index.htm"));
     EXPECT_EQ(again.geometry(), QRect(40, 50, 900, 600));
     EXPECT_EQ(again.leftWidth(), 300);
+}
+
+// The pages the program carries, with the contents tabs installed as at start.
+TEST_F(HelpWindowTest, ShippedHelpOpensOnItsStartPageWithItsContents) {
+    const QDir help(QStringLiteral(KOLVARENT_RESOURCES "/help"));
+    std::vector<HelpArchiveEntry> entries;
+    for (const QString& name : help.entryList(QDir::Files)) {
+        QFile file(help.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const HelpArchiveEntry e{name, file.readAll(), !name.endsWith(QStringLiteral(".png"))};
+        entries.insert(name == QStringLiteral("Inhalt.toc") ? entries.begin() : entries.end(), e);
+    }
+    writeArchive(entries);
+    installHelpContents();
+
+    THelpForm& window = openFromMenu(QStringLiteral("index.htm"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Willkommen bei Kolvarent")));
+    EXPECT_EQ(window.HtmlEditor1->inlinedImages(), QStringList({QStringLiteral("Kassenbuch.png")}));
+    EXPECT_EQ(window.TVTOC->topLevelItemCount(), 4);
+    ASSERT_TRUE(window.TVTOC->currentItem());
+    EXPECT_EQ(window.TVTOC->currentItem()->text(0), QStringLiteral("Willkommen bei Kolvarent"));
+    EXPECT_EQ(window.bnBack->text(), QStringLiteral("< Zurück"));
 }
