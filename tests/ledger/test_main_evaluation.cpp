@@ -1,0 +1,239 @@
+// The "Auswertung" page through its controls: the run fills the category sums, the
+// persons, the matching bookings and the chart, and never touches the ledger file.
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "ledger/fChooseKat.h"
+#include "ledger_rows.h"
+#include "output/FrameBarChart.h"
+#include "output/fZeitber.h"
+#include "platform/text_file.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+using testing_ledger::Field;
+
+const QChar E(0x0005);
+const QChar S(0x0006);
+
+QString ledgerPath() {
+    return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd";
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString splitParts() {
+    return QString("Anna") + E + "Brot" + E + "Essen:" + E + "7,50" + E + S + "Ben" + E + "Öl" + E + "Auto:Öl" + E +
+           "10,00" + E;
+}
+
+QStringList rowsOf(const QTableWidget* grid, int firstColumn, int lastColumn) {
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        rows << cells.join(" | ");
+    }
+    return rows;
+}
+
+QStringList itemsOf(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// As if the user picked the item from the box's list.
+void choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+class MainEvaluation : public MainWindowFixture {
+protected:
+    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings) {
+        auto list = testing_ledger::emptyLedger();
+        for (const auto& fields : bookings) {
+            QString line;
+            for (const Field& field : fields)
+                store::AddField(*list, line, field.first, field.second);
+            list->DataList.append(line);
+        }
+        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+        EXPECT_TRUE(platform::writeTextLines(store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat",
+                                             {"Auto", "Auto:Tank", "Auto:Öl", "Essen", "Gehalt", "Haus:Miete"}));
+        writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
+        return createMainWindow();
+    }
+
+    ledger::TFrm_Main& startWithSampleLedger() {
+        return startWith({
+            {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Tanken"}, {"Kategorie", "Auto:Tank"},
+             {"Person", "Anna"}, {"Aus", "40,00"}, {"ID", "1"}},
+            {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Markt"}, {"Kategorie", "Essen"},
+             {"Person", "Ben"}, {"Aus", "12,50"}, {"ID", "2"}},
+            {{"Beleg", "3"}, {"Datum", "01.05.2024"}, {"Buchungstext", "Lohn"}, {"Kategorie", "Gehalt"},
+             {"Person", "Anna"}, {"Ein", "2000,00"}, {"ID", "3"}},
+            {{"Beleg", "4"}, {"Datum", "20.12.2023"}, {"Buchungstext", "Alt"}, {"Kategorie", "Auto"},
+             {"Person", "Anna"}, {"Aus", "99,00"}, {"ID", "4"}},
+            {{"Beleg", "5"}, {"Datum", "05.04.2024"}, {"Buchungstext", "Einkauf"}, {"Kategorie", "Splittbuchung"},
+             {"Person", "Splitt"}, {"Aus", "17,50"}, {"ID", "5"}, {"Splittbuchung", splitParts()}},
+        });
+    }
+
+    QStringList categorySums() { return rowsOf(window().sgKatResult, 1, 2); }
+    QStringList chartRows() { return rowsOf(window().FrBarChart1->sgData, 0, 1); }
+};
+
+TEST_F(MainEvaluation, EnteringThePageRunsTheExpensesOfTheCurrentYear) {
+    ledger::TFrm_Main& main = startWithSampleLedger();
+    const QByteArray ledgerBefore = fileBytes(ledgerPath());
+
+    main.bnAuswClick();
+
+    EXPECT_EQ(itemsOf(main.cbKat), QStringList({"Alle Hauptkategorien", "Auswahl...", "Auto", "Essen", "Gehalt"}));
+    EXPECT_EQ(itemsOf(main.cbPersons), QStringList({"Alle", "Anna", "Ben"}));
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0", "Haus | 0"}));
+    EXPECT_EQ(main.sgKatResult->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 70,00 €");
+    EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 47,5", "Ben: 22,5"}));
+    EXPECT_EQ(rowsOf(main.sgResult, 0, 6), QStringList({
+                                                "1 | 10.03.2024 | Anna | Tanken | Auto:Tank | 40,00 | 0",
+                                                "2 | 11.03.2024 | Ben | Markt | Essen | 12,50 | 1",
+                                                "5 | 05.04.2024 | Anna | Brot | Essen: | 7,50 | 4",
+                                                "5 | 05.04.2024 | Ben | Öl | Auto:Öl | 10,00 | 4",
+                                            }));
+    EXPECT_TRUE(main.sgResult->isColumnHidden(6));
+    EXPECT_EQ(chartRows(), QStringList({"Auto | 50", "Essen | 20"}));
+    EXPECT_EQ(main.FrBarChart1->ChartHeader->text(),
+              "Ausgaben für: Alle Hauptkategorien ( 01.01.2024 - 31.12.2024 ) Summe: 70,00");
+
+    choose(main.cbSearchType, "Einnahmen");
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 0", "Essen | 0", "Gehalt | 2000", "Haus | 0"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 2000,00 €");
+    EXPECT_EQ(chartRows(), QStringList({"Gehalt | 2000"}));
+
+    EXPECT_EQ(fileBytes(ledgerPath()), ledgerBefore);
+}
+
+TEST_F(MainEvaluation, SwitchedOffEntryAndPersonFilterApplyToTheNextRun) {
+    ledger::TFrm_Main& main = startWithSampleLedger();
+    main.bnAuswClick();
+
+    main.sgKatResultCellClick(0, 1);
+    EXPECT_EQ(main.sgKatResult->item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(categorySums().at(1), "Essen | 20");  // nothing summed until the next run
+
+    choose(main.cbPersons, "Ben");
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 10", "Essen | 0", "Gehalt | 0", "Haus | 0"}));
+    EXPECT_EQ(main.sgKatResult->item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 0", "Ben: 10"}));
+    EXPECT_EQ(main.sgResult->rowCount(), 1);
+    EXPECT_EQ(chartRows(), QStringList({"Auto | 10"}));
+}
+
+TEST_F(MainEvaluation, CategoryFilterModes) {
+    ledger::TFrm_Main& main = startWithSampleLedger();
+    main.bnAuswClick();
+
+    choose(main.cbKat, "Auto");
+    EXPECT_EQ(categorySums(), QStringList({"Öl | 10", "Tank | 40"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 50,00 €");
+
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& chooser = dynamic_cast<ledger::TF_ChooseKat&>(d);
+            chooser.lbKat->findItems("Essen", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+            chooser.bnOk->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "TF_ChooseKat");
+    choose(main.cbKat, "Auswahl...");
+    EXPECT_EQ(categorySums(), QStringList({"Essen | 12,5"}));  // not the part booked on "Essen:"
+    EXPECT_EQ(store::ChosenCategories, QChar(1) + QString("Essen"));
+
+    // Cancelled: the filter shows the mode its entries still belong to.
+    choose(main.cbKat, "Auto");
+    interaction().expectModalClick("bnCancel", "TF_ChooseKat");
+    choose(main.cbKat, "Auswahl...");
+    EXPECT_EQ(main.cbKat->currentText(), "Auto");
+    EXPECT_EQ(categorySums(), QStringList({"Öl | 10", "Tank | 40"}));
+
+    choose(main.cbKat, "Alle Hauptkategorien");
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0"}));
+}
+
+TEST_F(MainEvaluation, ChosenPeriodComesFromThePeriodDialog) {
+    ledger::TFrm_Main& main = startWithSampleLedger();
+    main.bnAuswClick();
+
+    interaction().expectModalClick("CancelBtn", "TF_Zeitbereich");
+    choose(main.cbTime, "Zeitraum...");
+    EXPECT_EQ(main.cbTime->currentText(), "Aktuelles Jahr");
+
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& period = dynamic_cast<output::TF_Zeitbereich&>(d);
+            period.MaskEdit1->setText("01.12.2023");
+            period.MaskEdit2->setText("10.03.2024");
+            period.OKBtn->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "TF_Zeitbereich");
+    choose(main.cbTime, "Zeitraum...");
+    EXPECT_EQ(main.cbTime->currentText(), "Zeitraum...");
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 139", "Essen | 0", "Gehalt | 0", "Haus | 0"}));
+    EXPECT_EQ(main.FrBarChart1->ChartHeader->text(),
+              "Ausgaben für: Alle Hauptkategorien ( 01.12.2023 - 10.03.2024 ) Summe: 139,00");
+}
+
+TEST_F(MainEvaluation, ABookingWithAnInvalidDateMarksTheResultIncomplete) {
+    ledger::TFrm_Main& main = startWith({
+        {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "5,00"}},
+        {{"Beleg", "2"}, {"Datum", "kein Datum"}, {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "6,00"}},
+    });
+    main.bnAuswClick();
+
+    EXPECT_TRUE(interaction().messages().empty());
+    EXPECT_EQ(main.lbAuswertungSumme->text(),
+              "Summe: 5,00 € – Die Auswertung ist unvollständig: 'kein Datum' ist kein gültiges Datum.");
+    EXPECT_TRUE(main.FrBarChart1->ChartHeader->text().endsWith("unvollständig: 'kein Datum' ist kein gültiges Datum."));
+}
+
+TEST_F(MainEvaluation, ChartDataListFollowsTheSettingFromTheFirstViewChange) {
+    writeSetting("Optionen", "ShowChartDataList", "1");
+    ledger::TFrm_Main& main = startWithSampleLedger();
+    EXPECT_FALSE(main.FrBarChart1->cbShowDatalist->isChecked());
+
+    main.bnKatClick();
+    EXPECT_TRUE(main.FrBarChart1->cbShowDatalist->isChecked());
+
+    main.FrBarChart1->cbShowDatalist->setChecked(false);
+    closeMainWindow();
+    EXPECT_EQ(readSetting("Optionen", "ShowChartDataList"), "0");
+}
+
+}  // namespace
