@@ -4,11 +4,10 @@
 // chart as a picture for the clipboard.
 
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <utility>
 #include <vector>
-
-#include <QWidget>
 
 #include "output/chart_scale.h"
 #include "ui_TFrBarChart.h"
