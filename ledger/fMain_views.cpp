@@ -73,6 +73,7 @@ void TFrm_Main::nbAktionPageChanged() {
         if (lbEmpfaenger->count() > 0)
             lbEmpfaenger->setCurrentRow(0);
     }
+    EvaluationViewChanged();
 }
 
 void TFrm_Main::bnBuchungApplyStyleLookup(QToolButton* button) {
