@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "output/fPrintHTML.h"
+#include "output/help_archive_writer.h"
+#include "output/uHelpHtmFMX.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/scripted_interaction.h"
 
@@ -227,4 +229,26 @@ TEST_F(PrintHtml, InlineImagesOfAHelpPageArePrinted) {
                 EXPECT_TRUE(hasColour(w.PreviewPanelGetImageObject("0"),
                                       [](QColor c) { return c == QColor(Qt::green); }));
             });
+}
+
+TEST_F(PrintHtml, HelpWindowPrintsItsShownPageThroughThePreview) {
+    store::HelpFile = tmp.filePath("Kolvarent.cHelp");
+    store::HelpSettingsFile = store::SettingsFile;
+    ASSERT_TRUE(writeHelpArchive(store::HelpFile, {{"Inhalt.toc", "<b>Hilfe</b>\n"},
+                                                   {"seite.htm", "<html><body><p>Kontoauszug</p></body></html>"}}));
+    installHtmlPrintPreview();
+    std::unique_ptr<THelpForm> help = BuildHelpWindow();
+    help->LoadTopic("seite.htm");
+
+    scripted->expectModal(
+        [](QDialog& dialog) {
+            auto& preview = dynamic_cast<TF_PrintMail&>(dialog);
+            EXPECT_EQ(preview.windowTitle(), "Drucke Hilfetext");
+            EXPECT_TRUE(preview.htm.contains("Kontoauszug"));
+            EXPECT_EQ(preview.PrintDoc->pageCount(), 1);
+            return int(platform::mrCancel);
+        },
+        "TF_PrintMail");
+    help->bnPrint->click();
+    setHelpPrintHandler({});
 }
