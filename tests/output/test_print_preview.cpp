@@ -156,7 +156,8 @@ TEST_F(PrintPreviewTest, AJobThatCannotStartIsReported) {
     output::TF_Preview preview;
     preview.printer().setOutputFormat(QPrinter::PdfFormat);
     preview.printer().setOutputFileName(m_home.filePath(QStringLiteral("kein/Ordner/liste.pdf")));
-    interaction().expectMessage(platform::MessageKind::Error, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
+    interaction().expectMessage(platform::MessageKind::Error,
+                                QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
     preview.bnPrintDirect->click();
     EXPECT_EQ(preview.ModalResult(), platform::mrNone) << "the preview stays open";
 }
@@ -170,14 +171,15 @@ TEST_F(PrintPreviewTest, OpensMaximizedUnlessANormalPositionIsStoredAndStoresIts
                                                                                QStringLiteral("PrintPrev"), {});
     EXPECT_FALSE(stored.isEmpty()) << "stored when the preview closes";
 
+    // State 0 is a stored normal window, 1 a stored minimized one.
     for (const auto& [state, maximized] : {std::pair{QStringLiteral("0"), false}, std::pair{QStringLiteral("1"), true}}) {
-        // State 1 is the stored minimized state.
         platform::IniFile settings(store::SettingsFile);
         settings.writeString(QStringLiteral("Windowpos"), QStringLiteral("PrintPrev"),
                              QStringLiteral("40#50#700#500#") + state);
         ASSERT_TRUE(settings.updateFile());
         output::TF_Preview preview;
-        EXPECT_EQ(preview.windowState().testFlag(Qt::WindowMaximized), maximized) << "stored state " << state.toStdString();
+        EXPECT_EQ(preview.windowState().testFlag(Qt::WindowMaximized), maximized)
+            << "stored state " << state.toStdString();
     }
 }
 
