@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "ledger/booking_record.h"
+#include "ledger_rows.h"
 #include "platform/guard.h"
 #include "store/qk_csv.h"
 
 namespace {
 
+using testing_ledger::standardLedger;
+using testing_ledger::storedRow;
+
 const QChar F(0x0001);  // between fields
 const QChar V(0x0008);  // between number and value
-
-// The standard ledger: Beleg=1, Datum=2, Buchungstext=3, Kategorie=4, Empfänger=5,
-// Ein=6, Aus=7, Bestand=8, ID=9, Person=10, Splittbuchung=11, Datalink=12, Bildliste=13.
-store::TcsvList standardLedger() {
-    store::TcsvList list;
-    list.NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
-                                "Bestand", "ID", "Person", "Splittbuchung", "Datalink", "Bildliste"}
-                        .join(F));
-    return list;
-}
-
-QString row(std::initializer_list<std::pair<int, QString>> fields) {
-    QStringList parts;
-    for (const auto& [nr, value] : fields)
-        parts << QString::number(nr) + V + value;
-    return parts.join(F);
-}
 
 ledger::BookingInput income() {
     ledger::BookingInput in;
@@ -43,8 +30,8 @@ ledger::BookingInput income() {
 TEST(BookingRecord, NewIncomeHasTheFieldsInOrderOnOneLine) {
     const store::TcsvList list = standardLedger();
     EXPECT_EQ(ledger::buildBookingRecord(list, income(), 10000, "42"),
-              row({{1, "7"}, {2, "05.03.2021"}, {3, "Miete Januar Rest"}, {5, "Vermieter"}, {10, "Anna"},
-                   {4, "Wohnen:Miete"}, {6, "1234,57"}, {8, "1334,57"}, {9, "42"}}));
+              storedRow({{1, "7"}, {2, "05.03.2021"}, {3, "Miete Januar Rest"}, {5, "Vermieter"}, {10, "Anna"},
+                         {4, "Wohnen:Miete"}, {6, "1234,57"}, {8, "1334,57"}, {9, "42"}}));
 }
 
 TEST(BookingRecord, NewExpenseLeavesEmptyValuesOut) {
@@ -55,7 +42,7 @@ TEST(BookingRecord, NewExpenseLeavesEmptyValuesOut) {
     in.subCategory = "Bäcker";  // without a main category the ":" stays
     in.amountText = "3,5";
     EXPECT_EQ(ledger::buildBookingRecord(list, in, 0, ""),
-              row({{2, "31.12.2021"}, {3, "Brot"}, {4, ":Bäcker"}, {7, "3,50"}, {8, "-3,50"}}));
+              storedRow({{2, "31.12.2021"}, {3, "Brot"}, {4, ":Bäcker"}, {7, "3,50"}, {8, "-3,50"}}));
 }
 
 TEST(BookingRecord, SeparatorsTypedIntoAFieldBecomeBlanks) {
@@ -72,15 +59,15 @@ TEST(BookingRecord, SeparatorsTypedIntoAFieldBecomeBlanks) {
 
 TEST(BookingRecord, EditKeepsTheFieldsTheDialogDoesNotOwn) {
     const store::TcsvList list = standardLedger();
-    const QString old = row({{12, "7"}, {1, "3"}, {6, "10,00"}, {13, "a.png"}, {9, "5"}, {10, "Ben"},
-                             {99, "fremd"}});
+    const QString old = storedRow({{12, "7"}, {1, "3"}, {6, "10,00"}, {13, "a.png"}, {9, "5"}, {10, "Ben"},
+                                   {99, "fremd"}});
     ledger::BookingInput in = income();
     in.income = false;  // an income turned into an expense loses its "Ein"
     in.person.clear();
     EXPECT_EQ(ledger::rebuildBookingRecord(list, old, in, 0, "5"),
-              row({{1, "7"}, {2, "05.03.2021"}, {3, "Miete Januar Rest"}, {5, "Vermieter"},
-                   {4, "Wohnen:Miete"}, {7, "1234,57"}, {8, "-1234,57"}, {9, "5"}, {12, "7"}, {13, "a.png"},
-                   {99, "fremd"}}));
+              storedRow({{1, "7"}, {2, "05.03.2021"}, {3, "Miete Januar Rest"}, {5, "Vermieter"},
+                         {4, "Wohnen:Miete"}, {7, "1234,57"}, {8, "-1234,57"}, {9, "5"}, {12, "7"}, {13, "a.png"},
+                         {99, "fremd"}}));
 }
 
 struct AmountCase {
@@ -128,15 +115,15 @@ TEST(BookingRecord, RefusedAmountNamesTheTextInTheMessage) {
 TEST(BookingNumbers, NextBelegNrSkipsWhatIsNoCountableInteger) {
     store::TcsvList list = standardLedger();
     EXPECT_EQ(ledger::NextBelegNr(list), 1);
-    list.DataList << row({{1, "A-12"}}) << row({{3, "ohne Beleg"}}) << row({{1, "7"}}) << row({{1, "-20"}})
-                  << row({{1, "9223372036854775807"}}) << row({{1, "99999999999999999999"}});
+    list.DataList << storedRow({{1, "A-12"}}) << storedRow({{3, "ohne Beleg"}}) << storedRow({{1, "7"}}) << storedRow({{1, "-20"}})
+                  << storedRow({{1, "9223372036854775807"}}) << storedRow({{1, "99999999999999999999"}});
     EXPECT_EQ(ledger::NextBelegNr(list), 8);
 }
 
 TEST(BookingNumbers, HighestIdNeverOverflowsAndNeverShrinks) {
     store::TcsvList list = standardLedger();
-    list.DataList << row({{9, "x"}}) << row({{9, "12"}}) << row({{9, "9223372036854775807"}})
-                  << row({{9, "99999999999999999999"}}) << row({{1, "1"}});
+    list.DataList << storedRow({{9, "x"}}) << storedRow({{9, "12"}}) << storedRow({{9, "9223372036854775807"}})
+                  << storedRow({{9, "99999999999999999999"}}) << storedRow({{1, "1"}});
     EXPECT_EQ(ledger::highestId(list, 1), 12);
     EXPECT_EQ(ledger::highestId(list, 50), 50);
 }

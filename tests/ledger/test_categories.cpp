@@ -9,8 +9,12 @@
 #include "store/qk_csv.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/scripted_interaction.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 using ledger::CategoryNode;
 
@@ -26,17 +30,6 @@ store::SortedTextList listOf(const QStringList& entries) {
     for (const QString& entry : entries)
         list.add(entry);
     return list;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A ledger whose bookings carry the given categories.

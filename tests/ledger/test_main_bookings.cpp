@@ -15,42 +15,22 @@ namespace {
 
 using namespace testing_ledger;
 
-const QChar F(0x0001);
-const QChar V(0x0008);
-
-// Field numbers of the standard ledger.
-QString row(std::initializer_list<std::pair<int, QString>> fields) {
-    QStringList parts;
-    for (const auto& [nr, value] : fields)
-        parts << QString::number(nr) + V + value;
-    return parts.join(F);
-}
-
 class MainBookings : public MainWindowFixture {
 protected:
-    static QString ledgerPath() { return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"; }
-
-    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings) {
-        auto list = emptyLedger();
-        for (const auto& fields : bookings) {
-            QString line;
-            for (const Field& field : fields)
-                store::AddField(*list, line, field.first, field.second);
-            list->DataList.append(line);
-        }
-        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+    ledger::TFrm_Main& startWith(const std::vector<Booking>& bookings) {
+        EXPECT_TRUE(saveLedger(defaultLedgerPath(), bookings));
         return createMainWindow();
     }
 
     // The data rows of the ledger file.
     static QStringList fileRows() {
-        const QStringList lines = platform::readTextLines(ledgerPath()).value_or(QStringList());
+        const QStringList lines = platform::readTextLines(defaultLedgerPath()).value_or(QStringList());
         const qsizetype marker = lines.indexOf("@csv-datalist");
         return marker < 0 ? QStringList() : lines.mid(marker + 1);
     }
 
     static QByteArray fileBytes() {
-        QFile file(ledgerPath());
+        QFile file(defaultLedgerPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -112,8 +92,8 @@ TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
     window().sbInClick();
     EXPECT_EQ(shown, QStringList({"Neue Einnahme", "4", "15.06.2024"}));
     // Written before the re-sort: the new booking last, with its balance at entry (80,00 + 1234,57).
-    const QString income = row({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
-                                {6, "1234,57"}, {8, "1314,57"}, {9, "8"}});
+    const QString income = storedRow({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
+                                      {6, "1234,57"}, {8, "1314,57"}, {9, "8"}});
     ASSERT_EQ(fileRows().size(), 4);
     EXPECT_EQ(fileRows().last(), income);
     EXPECT_EQ(store::MaxID, 8);
@@ -131,12 +111,12 @@ TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
     // The next booking starts on the date just used.
     EXPECT_EQ(shown, QStringList({"Neue Ausgabe", "5", "12.06.2024"}));
     // The balance as of today (15.06.) was 1314,57; minus -5,00.
-    const QString expense = row({{1, "5"}, {2, "12.06.2024"}, {3, "Brot"}, {4, ":Bäcker"}, {7, "-5,00"},
-                                 {8, "1319,57"}, {9, "9"}});
+    const QString expense = storedRow({{1, "5"}, {2, "12.06.2024"}, {3, "Brot"}, {4, ":Bäcker"}, {7, "-5,00"},
+                                       {8, "1319,57"}, {9, "9"}});
     const QStringList rows = fileRows();
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows.at(2), row({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
-                               {6, "1234,57"}, {8, "1314,57"}, {9, "8"}}));
+    EXPECT_EQ(rows.at(2), storedRow({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
+                                     {6, "1234,57"}, {8, "1314,57"}, {9, "8"}}));
     EXPECT_EQ(rows.at(4), expense);
     EXPECT_EQ(balances(),
               QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "5=1319,57", "99999999999999999999=1318,57"}));
@@ -168,8 +148,8 @@ TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
     EXPECT_EQ(shown, QStringList({"Bearbeiten", "Einnahme", "10,00", "Wohnen", "Miete", "", "01.06.2024"}));
     const QStringList rows = fileRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(0), row({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {4, "Wohnen:Miete"}, {6, "20,00"},
-                               {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
+    EXPECT_EQ(rows.at(0), storedRow({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {4, "Wohnen:Miete"}, {6, "20,00"},
+                                     {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
     EXPECT_EQ(store::MaxID, 4);
     EXPECT_EQ(balances(), QStringList({"1=20,00", "2=19,00"}));
     EXPECT_EQ(selectedBeleg(), "1");
@@ -199,7 +179,7 @@ TEST_F(MainBookings, DeleteActsOnlyOnJa) {
 
     interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");
     window().sbDeleteClick();
-    EXPECT_EQ(fileRows(), QStringList({row({{1, "2"}, {2, "02.06.2024"}, {7, "5,00"}, {9, "3"}, {8, "45,00"}})}));
+    EXPECT_EQ(fileRows(), QStringList({storedRow({{1, "2"}, {2, "02.06.2024"}, {7, "5,00"}, {9, "3"}, {8, "45,00"}})}));
     EXPECT_EQ(window().sgBill->model()->rowCount(), 1);
     EXPECT_EQ(balances(), QStringList({"2=-5,00"}));
     EXPECT_EQ(window().osb1->text(), "0 kb");

@@ -7,23 +7,16 @@
 #include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 const QByteArray Bom("\xEF\xBB\xBF");
 // The category of the opening booking that a new ledger starts with.
 const QByteArray Opening("Anfangsbestand\n");
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString render(const QTreeWidgetItem* item) {
     QStringList children;

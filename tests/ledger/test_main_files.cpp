@@ -1,7 +1,6 @@
 // The ledger file commands of the main window and its recent-files menu.
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -11,19 +10,17 @@
 #include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 using namespace testing_ledger;
 using platform::MessageKind;
 
 const QString Refused = QStringLiteral("Datei hat falsches Datenformat!");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList rowsIn(const QString& path)
 {
@@ -159,10 +156,7 @@ TEST_F(MainFilesTest, RefusedFileLeavesTheOpenLedgerAndIsNotWritten)
     const QString good = homeDir() + "/gut.kvd";
     const QString bad = homeDir() + "/kaputt.kvd";
     writeLedger(good, {1, 2});
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("kein Kassenbuch\n");
-    file.close();
+    writeBytes(bad, "kein Kassenbuch\n");
     ledger::TFrm_Main& w = createMainWindow();
     interaction().expectOpenFile(good);
     w.mnu_OpenClick();
@@ -257,10 +251,7 @@ TEST_F(MainFilesTest, CloseLeavesNoLedgerToBookIntoAndOpenWorksAgain)
 TEST_F(MainFilesTest, RefusedOpenAfterCloseKeepsTheCommandsDisabled)
 {
     const QString bad = homeDir() + "/kaputt.kvd";
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x\n");
-    file.close();
+    writeBytes(bad, "x\n");
     ledger::TFrm_Main& w = createMainWindow();
     w.Schliessen1Click();
 

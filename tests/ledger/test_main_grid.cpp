@@ -14,24 +14,12 @@ namespace {
 
 using namespace testing_ledger;
 
-QString defaultLedgerPath()
-{
-    return store::IncludeTrailingSlash(store::DataDir) + QStringLiteral("Kolvarent.kvd");
-}
-
 class MainGridTest : public MainWindowFixture {
 protected:
     // Writes the default ledger with these bookings and starts the window on it.
-    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings)
+    ledger::TFrm_Main& startWith(const std::vector<Booking>& bookings)
     {
-        auto list = emptyLedger();
-        for (const auto& fields : bookings) {
-            QString line;
-            for (const Field& field : fields)
-                store::AddField(*list, line, field.first, field.second);
-            list->DataList.append(line);
-        }
-        EXPECT_TRUE(list->SavecsvFile(defaultLedgerPath()));
+        EXPECT_TRUE(saveLedger(defaultLedgerPath(), bookings));
         return createMainWindow();
     }
 

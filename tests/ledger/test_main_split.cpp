@@ -13,45 +13,24 @@
 
 namespace {
 
-using testing_ledger::Field;
+using testing_ledger::storedRow;
 
-const QChar F(0x0001);
-const QChar V(0x0008);
 const QChar E(0x0005);
 const QChar S(0x0006);
 const QChar B(0x0002);
 
-QString ledgerPath() {
-    return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd";
-}
-
-// A row exactly as stored: field numbers of the standard ledger and values.
-QString row(std::initializer_list<std::pair<int, QString>> fields) {
-    QStringList parts;
-    for (const auto& [nr, value] : fields)
-        parts << QString::number(nr) + V + value;
-    return parts.join(F);
-}
-
-QStringList rowsInFile() {
-    store::TcsvList list;
-    EXPECT_TRUE(list.ReadcsvFile(ledgerPath(), store::StdFieldNames));
-    return list.DataList;
-}
-
 class MainSplitTest : public MainWindowFixture {
 protected:
-    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings) {
-        auto list = testing_ledger::emptyLedger();
-        for (const auto& fields : bookings) {
-            QString line;
-            for (const Field& field : fields)
-                store::AddField(*list, line, field.first, field.second);
-            list->DataList.append(line);
-        }
-        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+    ledger::TFrm_Main& startWith(const std::vector<testing_ledger::Booking>& bookings) {
+        EXPECT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), bookings));
         writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
         return createMainWindow();
+    }
+
+    static QStringList rowsInFile() {
+        store::TcsvList list;
+        EXPECT_TRUE(list.ReadcsvFile(defaultLedgerPath(), store::StdFieldNames));
+        return list.DataList;
     }
 
     // The next part editor gets these values typed and OK clicked.
@@ -104,8 +83,8 @@ TEST_P(NewSplitBookingTest, RecordIsWrittenInFieldOrderAndSelectedInEitherDirect
 
     const QString parts = QString("Anna") + E + "Brot" + E + "Lebensmittel:Bäcker" + E + "40" + E + S + "Ben" + E + "Hefte"
                           + B + "Stifte" + E + "Schule:" + E + "60" + E;
-    const QString expected = row({{1, "7"}, {2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"},
-                                  {4, "Splittbuchung"}, {7, "100,00"}, {9, "3"}, {11, parts}, {8, "900,00"}});
+    const QString expected = storedRow({{1, "7"}, {2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"},
+                                        {4, "Splittbuchung"}, {7, "100,00"}, {9, "3"}, {11, parts}, {8, "900,00"}});
     const QStringList rows = rowsInFile();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(1), expected);
@@ -156,9 +135,9 @@ TEST_F(MainSplitTest, EditedRecordKeepsItsIdAndMovesToItsNewDate) {
     const QString newParts = QString("Anna") + E + "Brot" + E + "Essen:" + E + "20" + E + S + "Ben" + E + "Heft" + E
                              + "Schule:" + E + "60" + E;
     // Written before the balance pass: the old "Bestand" of the booking stays in the file.
-    const QString expected = row({{1, ""}, {2, "15.02.2024"}, {3, "Neu"}, {5, "Laden"}, {10, "Splitt"},
-                                  {4, "Splittbuchung"}, {7, "80,00"}, {8, "950,00"}, {9, "7"}, {11, newParts},
-                                  {12, "x.pdf"}});
+    const QString expected = storedRow({{1, ""}, {2, "15.02.2024"}, {3, "Neu"}, {5, "Laden"}, {10, "Splitt"},
+                                        {4, "Splittbuchung"}, {7, "80,00"}, {8, "950,00"}, {9, "7"}, {11, newParts},
+                                        {12, "x.pdf"}});
     const QStringList rows = rowsInFile();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(2), expected);

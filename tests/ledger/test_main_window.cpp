@@ -16,25 +16,14 @@
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
+using testing_files::fileBytes;
+using testing_files::writeBytes;
+
 using platform::MessageKind;
-
-QString defaultLedgerPath() {
-    return store::IncludeTrailingSlash(store::DataDir) + QStringLiteral("Kolvarent.kvd");
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void writeLedger(const QString& path, int bookings) {
     store::TcsvList list;

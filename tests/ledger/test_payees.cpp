@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "ledger/payees.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/scripted_interaction.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 class PayeeFile : public ::testing::Test {
 protected:

@@ -21,10 +21,6 @@ const QChar T(0x0003);
 const QChar E(0x0005);
 const QChar S(0x0006);
 
-QString ledgerPath() {
-    return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd";
-}
-
 QString part(const QString& person, const QString& amount) {
     return person + E + "Essen" + E + "Lebensmittel:" + E + amount + E;
 }
@@ -38,7 +34,7 @@ protected:
         testing_ledger::addRecord(*list, {{"Datum", "03.01.2024"}, {"Buchungstext", "Markt"}, {"Person", "Splitt"},
                                           {"Kategorie", "Splittbuchung"}, {"Aus", "30,00"}, {"ID", "3"},
                                           {"Splittbuchung", part("Anna", "10") + S + part("Ben", "20")}});
-        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+        EXPECT_TRUE(list->SavecsvFile(defaultLedgerPath()));
         writeSetting("Personen", "Namen", QString("Anna") + T + "Ben" + T);
         return createMainWindow();
     }
@@ -83,7 +79,7 @@ TEST_F(PersonsDialogTest, RenameRewritesOrdinaryBookingsAndSplitPartsInTheLedger
     w.MenuItem1->trigger();
 
     store::TcsvList file;
-    ASSERT_TRUE(file.ReadcsvFile(ledgerPath(), store::StdFieldNames));
+    ASSERT_TRUE(file.ReadcsvFile(defaultLedgerPath(), store::StdFieldNames));
     ASSERT_EQ(file.DataList.size(), 3);
     QStringList persons;
     for (qint64 row = 0; row < file.DataList.size(); ++row)
@@ -98,7 +94,7 @@ TEST_F(PersonsDialogTest, RenameRewritesOrdinaryBookingsAndSplitPartsInTheLedger
 TEST_F(PersonsDialogTest, BlankNewNameRenamesNothing) {
     ledger::TFrm_Main& w = start();
     const QByteArray before = [] {
-        QFile f(ledgerPath());
+        QFile f(defaultLedgerPath());
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
@@ -116,7 +112,7 @@ TEST_F(PersonsDialogTest, BlankNewNameRenamesNothing) {
         },
         "TF_RenameKonto");
     w.MenuItem1->trigger();
-    QFile f(ledgerPath());
+    QFile f(defaultLedgerPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }

@@ -22,7 +22,7 @@ protected:
         testing_ledger::addRecord(*list, {{"Datum", "03.01.2024"}, {"Buchungstext", "MIETE Februar"}, {"Aus", "500,20"}, {"ID", "3"}});
         testing_ledger::addRecord(*list, {{"Datum", "04.01.2024"}, {"Buchungstext", "Einkauf Miete"}, {"Person", "Splitt"},
                                           {"Kategorie", "Splittbuchung"}, {"Aus", "0,10"}, {"ID", "4"}});
-        EXPECT_TRUE(list->SavecsvFile(store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"));
+        EXPECT_TRUE(list->SavecsvFile(defaultLedgerPath()));
         ledger::TFrm_Main& w = createMainWindow();
         w.sbFind->click();
         return w;

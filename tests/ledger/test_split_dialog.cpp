@@ -32,7 +32,7 @@ protected:
         MainWindowFixture::SetUp();
         auto list = testing_ledger::emptyLedger();
         testing_ledger::addRecord(*list, {{"Beleg", "4"}, {"Datum", "01.01.2024"}, {"Buchungstext", "Lohn"}, {"Ein", "1000,00"}});
-        ASSERT_TRUE(list->SavecsvFile(store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"));
+        ASSERT_TRUE(list->SavecsvFile(defaultLedgerPath()));
         writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
         createMainWindow();
         dialog = std::make_unique<ledger::TF_Splittbuchung>(&window());

@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "ledger/split_parts.h"
+#include "ledger_rows.h"
 #include "platform/guard.h"
 #include "store/qk_csv.h"
 
 namespace {
+
+using testing_ledger::standardLedger;
+using testing_ledger::storedRow;
 
 const QChar F(0x0001);
 const QChar V(0x0008);
 const QChar E(0x0005);  // after every value of a part
 const QChar S(0x0006);  // between parts
 const QChar B(0x0002);  // line break inside a part's text
-
-store::TcsvList standardLedger() {
-    store::TcsvList list;
-    list.NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
-                                "Bestand", "ID", "Person", "Splittbuchung", "Datalink", "Bildliste"}
-                        .join(F));
-    return list;
-}
-
-QString row(std::initializer_list<std::pair<int, QString>> fields) {
-    QStringList parts;
-    for (const auto& [nr, value] : fields)
-        parts << QString::number(nr) + V + value;
-    return parts.join(F);
-}
 
 const QList<ledger::SplitPart> twoParts = {
     {"Anna", "Brot", "Lebensmittel:Bäcker", "3,50"},
@@ -126,24 +115,24 @@ TEST(SplitParts, NewRecordHasTheFieldsInOrder) {
     const store::TcsvList list = standardLedger();
     ledger::SplitBookingInput in{"7", QDate(2024, 2, 3), "Einkauf", "Markt", "100", twoParts};
     EXPECT_EQ(ledger::buildSplitRecord(list, in, "12"),
-              row({{1, "7"}, {2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
-                   {7, "100,00"}, {9, "12"}, {11, twoPartsText}}));
+              storedRow({{1, "7"}, {2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
+                         {7, "100,00"}, {9, "12"}, {11, twoPartsText}}));
     in.beleg.clear();
     in.total = "12,345";
     EXPECT_EQ(ledger::buildSplitRecord(list, in, "13"),
-              row({{2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
-                   {7, "12,34"}, {9, "13"}, {11, twoPartsText}}));
+              storedRow({{2, "03.02.2024"}, {3, "Einkauf"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
+                         {7, "12,34"}, {9, "13"}, {11, twoPartsText}}));
 }
 
 TEST(SplitParts, EditedRecordKeepsIdAndOtherFieldsInPlace) {
     store::TcsvList list = standardLedger();
-    list.DataList << row({{1, "7"}, {2, "03.02.2024"}, {3, "Alt"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
-                          {6, "1,00"}, {7, "100,00"}, {9, "12"}, {11, twoPartsText}, {8, "-100,00"}, {12, "x.pdf"}});
+    list.DataList << storedRow({{1, "7"}, {2, "03.02.2024"}, {3, "Alt"}, {5, "Markt"}, {10, "Splitt"}, {4, "Splittbuchung"},
+                                {6, "1,00"}, {7, "100,00"}, {9, "12"}, {11, twoPartsText}, {8, "-100,00"}, {12, "x.pdf"}});
     const ledger::SplitBookingInput in{"", QDate(2024, 3, 1), "Neu", "Laden", "50", {twoParts.first()}};
-    const QString expected = row({{1, ""}, {2, "01.03.2024"}, {3, "Neu"}, {5, "Laden"}, {10, "Splitt"},
-                                  {4, "Splittbuchung"}, {6, ""}, {7, "50,00"}, {9, "12"},
-                                  {11, QString("Anna") + E + "Brot" + E + "Lebensmittel:Bäcker" + E + "3,50" + E},
-                                  {8, "-100,00"}, {12, "x.pdf"}});
+    const QString expected = storedRow({{1, ""}, {2, "01.03.2024"}, {3, "Neu"}, {5, "Laden"}, {10, "Splitt"},
+                                        {4, "Splittbuchung"}, {6, ""}, {7, "50,00"}, {9, "12"},
+                                        {11, QString("Anna") + E + "Brot" + E + "Lebensmittel:Bäcker" + E + "3,50" + E},
+                                        {8, "-100,00"}, {12, "x.pdf"}});
     EXPECT_EQ(ledger::updateSplitRecord(list, 0, in), expected);
     EXPECT_EQ(list.DataList.at(0), expected);
 }

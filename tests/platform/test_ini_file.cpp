@@ -1,29 +1,21 @@
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "tests/support/test_files.h"
 
 using namespace platform;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 TEST(IniFile, MatchesNamesIgnoringCaseAndKeepsEverythingElse) {
     QTemporaryDir dir;
     const QString path = dir.filePath("kv.cfg");
-    putBytes(path, "; hand-written note\n[Design]\nMenu=Slate.style\nfremd\n\n[Windowpos]\nMain=1#2#3#4#0\n");
+    writeBytes(path, "; hand-written note\n[Design]\nMenu=Slate.style\nfremd\n\n[Windowpos]\nMain=1#2#3#4#0\n");
 
     IniFile ini(path);
     EXPECT_EQ(ini.readString("design", "MENU", "x"), QStringLiteral("Slate.style"));
@@ -77,14 +69,14 @@ TEST(IniFile, TypedReadsFallBackToTheirDefault) {
 TEST(IniFile, WritesOnlyWhenChangedAndReportsFailure) {
     QTemporaryDir dir;
     const QString path = dir.filePath("kv.cfg");
-    putBytes(path, "[A]\r\nk=v\r\n");  // CRLF and no BOM: a rewrite would change the bytes
+    writeBytes(path, "[A]\r\nk=v\r\n");  // CRLF and no BOM: a rewrite would change the bytes
     IniFile ini(path);
     ini.writeString("a", "K", "v");  // same value: nothing changed
     EXPECT_FALSE(ini.isModified());
     EXPECT_TRUE(ini.updateFile());
     EXPECT_EQ(fileBytes(path), QByteArray("[A]\r\nk=v\r\n"));
 
-    putBytes(dir.filePath("plain"), "x");
+    writeBytes(dir.filePath("plain"), "x");
     IniFile unwritable(dir.filePath("plain") + "/kv.cfg");
     unwritable.writeString("A", "k", "v");
     EXPECT_FALSE(unwritable.updateFile());

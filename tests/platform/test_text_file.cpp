@@ -4,21 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_file.h"
+#include "tests/support/test_files.h"
 
 using namespace platform;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 TEST(TextFile, WritesBomAndLfAndReadsTheLinesBack) {
     QTemporaryDir dir;
@@ -40,7 +33,7 @@ TEST(TextFile, DecodesStrictUtf8ElseWindows1252) {
 TEST(TextFile, ReadFallsBackToWindows1252OnlyWhereAllowed) {
     QTemporaryDir dir;
     const QString path = dir.filePath("k.dat");
-    putBytes(path, "K\xE4se\r\nBrot\n");
+    writeBytes(path, "K\xE4se\r\nBrot\n");
     EXPECT_EQ(readTextLines(path), QStringList({QStringLiteral("Käse"), QStringLiteral("Brot")}));
     EXPECT_FALSE(readUtf8Lines(path).has_value());
     EXPECT_FALSE(readTextLines(dir.filePath("missing")).has_value());
@@ -63,7 +56,7 @@ TEST(TextFile, SplitLinesAtLfCrAndCrLf) {
 TEST(TextFile, FailedWriteReportsFailureAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString blocker = dir.filePath("plain");
-    putBytes(blocker, "old bytes");
+    writeBytes(blocker, "old bytes");
     // A file cannot be a folder, not even for root.
     EXPECT_FALSE(writeTextLines(blocker + "/x.txt", {"new"}));
     EXPECT_FALSE(writeTextLines(dir.filePath("no/such/folder/x.txt"), {"new"}));
@@ -80,7 +73,7 @@ TEST(TextFile, FailedWriteReportsFailureAndKeepsTheOldFile) {
 TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
-    putBytes(path, "a much longer old content");
+    writeBytes(path, "a much longer old content");
     ASSERT_TRUE(writeFileAtomically(path, "new"));
     EXPECT_EQ(fileBytes(path), QByteArray("new"));
 }

@@ -7,9 +7,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "tests/support/test_files.h"
+
 using namespace store;
 
 namespace {
+
+using testing_files::fileBytes;
+using testing_files::writeBytes;
 
 const QStringList StandardNames = {
     "Beleg",  "Datum",         "Buchungstext", "Kategorie", "Empfänger", "Ein",      "Aus",
@@ -30,19 +35,6 @@ QString seps(QString text)
 QString definition(const QString& name, int number)
 {
     return seps(QStringLiteral("Feldname^%1|Nr^%2").arg(name).arg(number));
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A file as this program writes it, from lines given in test notation.
@@ -91,7 +83,7 @@ TEST_F(RecordFile, NewLedgerSavesExactBytesAndReadsBackUnchanged)
     const QString file = path("neu.kvd");
     ASSERT_TRUE(list.SavecsvFile(file));
     const QByteArray expected = ledgerBytes(standardHeader() << "@csv-datalist");
-    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(fileBytes(file), expected);
 
     TcsvList reread;
     ASSERT_TRUE(reread.ReadcsvFile(file, standard()));
@@ -101,7 +93,7 @@ TEST_F(RecordFile, NewLedgerSavesExactBytesAndReadsBackUnchanged)
 
     const QString again = path("wieder.kvd");
     ASSERT_TRUE(reread.SavecsvFile(again));
-    EXPECT_EQ(readBytes(again), expected);
+    EXPECT_EQ(fileBytes(again), expected);
 }
 
 TEST_F(RecordFile, ReadsFieldsByNumberAndNameIgnoringCase)
@@ -310,7 +302,7 @@ TEST_F(RecordFile, FileWithoutDataMarkerKeepsAllItsLinesAsHeader)
     EXPECT_EQ(list.OrgList, lines);
 
     ASSERT_TRUE(list.SavecsvFile(path("ohne.kvd")));
-    EXPECT_EQ(readBytes(path("ohne.kvd")), ledgerBytes(QStringList(lines) << "@csv-datalist"));
+    EXPECT_EQ(fileBytes(path("ohne.kvd")), ledgerBytes(QStringList(lines) << "@csv-datalist"));
 }
 
 TEST_F(RecordFile, UnknownHeaderLinesStayInPlace)
@@ -324,7 +316,7 @@ TEST_F(RecordFile, UnknownHeaderLinesStayInPlace)
     ASSERT_TRUE(list.ReadcsvFile(path("fremd.kvd"), standard()));
     EXPECT_EQ(list.DataList.size(), 2);  // an empty line is a row without fields
     ASSERT_TRUE(list.SavecsvFile(path("fremd.kvd")));
-    EXPECT_EQ(readBytes(path("fremd.kvd")), original);
+    EXPECT_EQ(fileBytes(path("fremd.kvd")), original);
 }
 
 TEST_F(RecordFile, SectionKeysAreSetOnceAndFoundIgnoringCase)
@@ -388,7 +380,7 @@ TEST_P(FailedSave, ReportsFailureAndKeepsTheOldFile)
     writeBytes(untouched, "alte Daten\n");
 
     EXPECT_FALSE(list.SavecsvFile(target));
-    EXPECT_EQ(readBytes(untouched), QByteArray("alte Daten\n"));
+    EXPECT_EQ(fileBytes(untouched), QByteArray("alte Daten\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -406,5 +398,5 @@ TEST_F(RecordFile, SaveRetriesOnceAfterTheWait)
     });
 
     EXPECT_TRUE(list.SavecsvFile(blocker + "/ledger.kvd"));
-    EXPECT_EQ(readBytes(blocker + "/ledger.kvd"), ledgerBytes(standardHeader() << "@csv-datalist"));
+    EXPECT_EQ(fileBytes(blocker + "/ledger.kvd"), ledgerBytes(standardHeader() << "@csv-datalist"));
 }

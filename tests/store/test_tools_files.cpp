@@ -7,6 +7,7 @@
 
 #include "store/qk_tools_fmx.h"
 #include "tests/support/scripted_interaction.h"
+#include "tests/support/test_files.h"
 
 using namespace store;
 
@@ -16,15 +17,8 @@ class ToolsFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
     QString path(const QString& name) const { return tmp.path() + '/' + name; }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray read(const QString& name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void write(const QString& name, const QByteArray& bytes) const { testing_files::writeBytes(path(name), bytes); }
+    QByteArray read(const QString& name) const { return testing_files::fileBytes(path(name)); }
     QTemporaryDir tmp;
 };
 

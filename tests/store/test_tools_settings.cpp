@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/qk_tools_fmx.h"
+#include "tests/support/test_files.h"
 
 using namespace store;
 
@@ -14,10 +15,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         SettingsFile = tmp.path() + "/kv.cfg";
     }
-    QByteArray fileBytes() const {
-        QFile file(SettingsFile);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray fileBytes() { return testing_files::fileBytes(SettingsFile); }
     QTemporaryDir tmp;
 };
 

@@ -62,6 +62,10 @@ void MainWindowFixture::closeMainWindow() {
     m_window.reset();
 }
 
+QString MainWindowFixture::defaultLedgerPath() {
+    return store::IncludeTrailingSlash(store::DataDir) + QStringLiteral("Kolvarent.kvd");
+}
+
 void MainWindowFixture::writeSetting(const QString& section, const QString& key, const QString& value) {
     platform::IniFile settings(store::SettingsFile);
     settings.writeString(section, key, value);

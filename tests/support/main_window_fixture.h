@@ -28,6 +28,8 @@ protected:
     // Closes the window (its shut-down runs) and destroys it.
     void closeMainWindow();
     ledger::TFrm_Main& window() { return *m_window; }
+    // The ledger a start-up opens when the settings name none: DataDir/Kolvarent.kvd.
+    static QString defaultLedgerPath();
 
     ScriptedInteraction& interaction() { return **m_scripted; }
     // Writes one value into the settings file (before the window reads it).
