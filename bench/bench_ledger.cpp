@@ -1,12 +1,16 @@
 // Times the row index, the date reordering, the balance pass and the ledger file
 // on generated ledgers of 10k, 100k and 1M bookings and prints a table.
+// Usage: bench_ledger [bookings ...]. Repeatable steps report the best of three
+// runs, as the machine is often busy with other work.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ledger/balances.h"
 #include "ledger/row_index_build.h"
@@ -41,12 +45,37 @@ void generate(store::TcsvList& list, int bookings)
     }
 }
 
-double millis(const std::function<void()>& work)
+constexpr int Runs = 3;
+
+double once(const std::function<void()>& work)
 {
     QElapsedTimer timer;
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// For work that leaves the ledger as it found it.
+double bestOfRuns(const std::function<void()>& work)
+{
+    double best = once(work);
+    for (int run = 1; run < Runs; ++run)
+        best = std::min(best, once(work));
+    return best;
+}
+
+std::vector<int> sizesFrom(const QStringList& arguments)
+{
+    std::vector<int> sizes;
+    for (const QString& argument : arguments.mid(1)) {
+        bool ok = false;
+        const int size = argument.toInt(&ok);
+        if (ok && size > 0)
+            sizes.push_back(size);
+    }
+    if (sizes.empty())
+        sizes = {10'000, 100'000, 1'000'000};
+    return sizes;
 }
 
 }  // namespace
@@ -55,28 +84,39 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum", "index Text",
-                "sort by date", "balances", "again", "save file", "read file");
-    for (const int bookings : {10'000, 100'000, 1'000'000}) {
+    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum", "index Text",
+                "sort by date", "balances", "again", "new booking", "save file", "read file");
+    for (const int bookings : sizesFrom(app.arguments())) {
         store::TcsvList list;
         generate(list, bookings);
         store::TRowIndex index;
         const QString path = folder.filePath(QStringLiteral("bench.kvd"));
 
-        const double byDate = millis([&] { ledger::buildRowIndex(index, list, "Datum"); });
-        const double byText = millis([&] { ledger::buildRowIndex(index, list, "Buchungstext"); });
-        const double reorder = millis([&] { list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list)); });
+        const double byDate = bestOfRuns([&] { ledger::buildRowIndex(index, list, "Datum"); });
+        const double byText = bestOfRuns([&] { ledger::buildRowIndex(index, list, "Buchungstext"); });
+        // Once only: the generated order is shuffled, a second run would find it sorted.
+        const double reorder = once([&] { list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list)); });
         const auto balancePass = [&] {
             const ledger::Balances result = ledger::computeBalances(list, QDate(2024, 6, 15));
             ledger::writeBalances(list, result.running);
         };
-        const double balances = millis(balancePass);  // every "Bestand" written
-        const double again = millis(balancePass);     // as after one change: few written
-        const double save = millis([&] { list.SavecsvFile(path); });
+        // The first run writes every "Bestand"; later ones find them as they are.
+        const double balances = once(balancePass);
+        const double again = bestOfRuns(balancePass);
+        // What the main window does after storing a booking: rows into date order, the
+        // "Datum" index, the balance pass, the index of the grid's sort field.
+        list.DataList.append(list.DataList.first());
+        const double newBooking = once([&] {
+            list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list));
+            ledger::buildRowIndex(index, list, "Datum");
+            balancePass();
+            ledger::buildRowIndex(index, list, "Datum");
+        });
+        const double save = bestOfRuns([&] { list.SavecsvFile(path); });
         store::TcsvList read;
-        const double load = millis([&] { read.ReadcsvFile(path, FieldNames.join(store::FieldSeparator)); });
-        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms\n", bookings, byDate,
-                    byText, reorder, balances, again, save, load);
+        const double load = bestOfRuns([&] { read.ReadcsvFile(path, FieldNames.join(store::FieldSeparator)); });
+        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms\n",
+                    bookings, byDate, byText, reorder, balances, again, newBooking, save, load);
     }
     return 0;
 }
