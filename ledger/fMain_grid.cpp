@@ -1,6 +1,7 @@
 // The bookings grid, its row index and the balance pass.
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include "ledger/balances.h"
 #include "ledger/booking_grid_model.h"
@@ -66,9 +67,15 @@ void TFrm_Main::CalcMoney()
     const Balances balances = computeBalances(*store::BookingList, today);
     writeBalances(*store::BookingList, balances.running);
 
-    // A widget's own style sheet wins over the style in use.
-    const QColor color = balances.current < 0 ? NegativeColor : PositiveColor;
-    lbBestand->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    // Red or green by the sign. The style in use picks its own shades through the
+    // "balance" property, so that a dark style keeps the label readable.
+    const bool negative = balances.current < 0;
+    QPalette palette = lbBestand->palette();
+    palette.setColor(QPalette::WindowText, negative ? NegativeColor : PositiveColor);
+    lbBestand->setPalette(palette);
+    lbBestand->setProperty("balance", negative ? "negative" : "positive");
+    lbBestand->style()->unpolish(lbBestand);
+    lbBestand->style()->polish(lbBestand);
     lbBestand->setText(balanceLabelText(today, balances.current, store::CurrencySymbol));
     store::CurrentBalance = balances.current;
     lbBuchung->setText(periodLabelText(balances.firstDate, balances.lastDate));

@@ -115,8 +115,9 @@ TEST(BookingRecord, RefusedAmountNamesTheTextInTheMessage) {
 TEST(BookingNumbers, NextBelegNrSkipsWhatIsNoCountableInteger) {
     store::TcsvList list = standardLedger();
     EXPECT_EQ(ledger::NextBelegNr(list), 1);
-    list.DataList << storedRow({{1, "A-12"}}) << storedRow({{3, "ohne Beleg"}}) << storedRow({{1, "7"}}) << storedRow({{1, "-20"}})
-                  << storedRow({{1, "9223372036854775807"}}) << storedRow({{1, "99999999999999999999"}});
+    list.DataList << storedRow({{1, "A-12"}}) << storedRow({{3, "ohne Beleg"}}) << storedRow({{1, "7"}})
+                  << storedRow({{1, "-20"}}) << storedRow({{1, "9223372036854775807"}})
+                  << storedRow({{1, "99999999999999999999"}});
     EXPECT_EQ(ledger::NextBelegNr(list), 8);
 }
 

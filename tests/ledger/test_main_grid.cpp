@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "ledger/booking_grid_model.h"
@@ -169,6 +171,45 @@ TEST_F(MainGridTest, ExactCentsShowZeroInGreenAndNegativeInRed)
     EXPECT_EQ(w.lbBestand->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(w.lbBuchung->text(), "Buchungen - Jan. 2024 bis Jan. 2024");
 }
+
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto [dark, light] = std::minmax(relativeLuminance(a), relativeLuminance(b));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+class BalanceColourTest : public MainGridTest, public ::testing::WithParamInterface<const char*> {};
+
+// Each style keeps green for a balance at or above zero and red below it, in shades
+// that stay readable on the style's own background; a missing style file too.
+TEST_P(BalanceColourTest, GreenOrRedStaysReadableOnTheStyle)
+{
+    writeSetting("Design", "Menu", GetParam());
+    ledger::TFrm_Main& w = startWith({{{"Beleg", "1"}, {"Datum", "01.01.2024"}, {"Ein", "5,00"}}});
+    const auto shown = [&w] {
+        const QPalette palette = w.lbBestand->palette();
+        return std::pair(palette.color(QPalette::WindowText), palette.color(QPalette::Window));
+    };
+
+    const auto [positive, background] = shown();
+    EXPECT_GT(positive.green(), positive.red());
+    EXPECT_GE(contrast(positive, background), 3.0) << positive.name().toStdString();
+
+    store::BookingList->sfc("Ein", "-5,00", 0);
+    w.CalcMoney();
+    const auto [negative, sameBackground] = shown();
+    EXPECT_GT(negative.red(), negative.green());
+    EXPECT_GE(contrast(negative, sameBackground), 3.0) << negative.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BalanceColourTest, ::testing::Values("SlateClassico.style", "SlateDark.style",
+                                                                     "Fehlt.style"));
 
 TEST_F(MainGridTest, EmptyLedgerShowsZeroBalanceForThisMonth)
 {
