@@ -275,6 +275,9 @@ TEST_F(HelpWindowTest, ShippedHelpOpensOnItsStartPageWithItsContents) {
     EXPECT_TRUE(shownText().contains(QStringLiteral("Willkommen bei Kolvarent")));
     EXPECT_EQ(window.HtmlEditor1->inlinedImages(), QStringList({QStringLiteral("Kassenbuch.png")}));
     EXPECT_EQ(window.TVTOC->topLevelItemCount(), 4);
+    // The tree shows titles as plain text, so the contents carry no markup.
+    for (int i = 0; i < window.TVTOC->topLevelItemCount(); ++i)
+        EXPECT_FALSE(window.TVTOC->topLevelItem(i)->text(0).contains(u'<')) << i;
     ASSERT_TRUE(window.TVTOC->currentItem());
     EXPECT_EQ(window.TVTOC->currentItem()->text(0), QStringLiteral("Willkommen bei Kolvarent"));
     EXPECT_EQ(window.bnBack->text(), QStringLiteral("< Zurück"));
