@@ -1,5 +1,6 @@
 #include "output/page_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -11,19 +12,17 @@ namespace {
 constexpr double SmallestScale = 0.01;
 }
 
-// Paints the bitmap scaled to its own size; only the part in view is drawn.
+// Paints the page picture at the size the view scaled it to.
 class PageView::Canvas : public QWidget {
 public:
     explicit Canvas(const PageView& view) : m_view(view) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const QImage& bitmap = m_view.bitmap();
-        if (bitmap.isNull())
+    void paintEvent(QPaintEvent* event) override {
+        if (m_view.m_scaled.isNull())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), bitmap);
+        painter.drawImage(event->rect(), m_view.m_scaled, event->rect());
     }
 
 private:
@@ -38,9 +37,16 @@ PageView::PageView(QWidget* parent) : QScrollArea(parent), m_canvas(new Canvas(*
 }
 
 void PageView::refresh() {
-    if (!m_bitmap.isNull())
-        m_canvas->resize(std::max(1, int(std::lround(m_bitmap.width() * m_scale))),
+    if (m_bitmap.isNull()) {
+        m_scaled = QImage();
+    } else {
+        const QSize size(std::max(1, int(std::lround(m_bitmap.width() * m_scale))),
                          std::max(1, int(std::lround(m_bitmap.height() * m_scale))));
+        // Averaged over the source pixels: a plain filtered draw samples a shrunk page
+        // and drops most of its one-pixel lines.
+        m_scaled = m_bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_canvas->resize(size);
+    }
     m_canvas->update();
 }
 

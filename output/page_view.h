@@ -29,6 +29,7 @@ private:
     class Canvas;
 
     QImage m_bitmap;
+    QImage m_scaled;  // the bitmap at m_scale, made by refresh()
     double m_scale = 0.4;
     Canvas* m_canvas;  // owned by the scroll area
 };

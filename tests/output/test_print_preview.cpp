@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "output/fPreview.h"
@@ -115,6 +117,21 @@ TEST_F(PrintPreviewTest, ZoomControlsSetThePageScale) {
     EXPECT_LE(page->width(), preview.ScrollBox1->viewport()->width());
     EXPECT_LE(page->height(), preview.ScrollBox1->viewport()->height());
     EXPECT_EQ(preview.TrackBar1->value(), 80) << "the buttons leave the track bar";
+}
+
+TEST_F(PrintPreviewTest, AShrunkPageKeepsEveryFrameLine) {
+    output::TF_Preview preview;
+    const double scale = 0.3;
+    preview.ScrollBox1->setScale(scale);
+    const QImage shown = preview.ScrollBox1->widget()->grab().toImage();
+    // Below the last row of page 1 only the frame's column lines cross this height.
+    const int y = int(std::lround(1960 * scale));
+    for (const int x : {100, 230, 430, 580, 1180, 1680, 2180, 2340, 2500, 2955}) {
+        int darkest = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            darkest = std::min(darkest, qGray(shown.pixel(int(std::lround(x * scale)) + dx, y)));
+        EXPECT_LT(darkest, 220) << "column line at x " << x;
+    }
 }
 
 TEST_F(PrintPreviewTest, DialogPrintsTheChosenRangeAndKeepsThePageShownBefore) {
