@@ -1,7 +1,11 @@
 #include "ledger/balances.h"
 
-#include <QHash>
 #include <QLocale>
+#include <QStringView>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "ledger/row_index_build.h"
 #include "platform/formats.h"
@@ -11,9 +15,50 @@ namespace ledger {
 
 namespace {
 
-qint64 centsOrZero(const QString& text)
+// The form this program writes, "-1234,50": read here without the general parser's
+// copies. Anything else (blanks, groups, other decimals) goes to that parser.
+std::optional<qint64> plainCents(QStringView text)
 {
-    return platform::parseCents(text).value_or(0);
+    constexpr qsizetype MaxDigits = 15;  // far from overflow
+    qsizetype pos = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype comma = text.size() - 3;
+    if (comma <= pos || comma - pos > MaxDigits || text[comma] != platform::DecimalSeparator)
+        return std::nullopt;
+    qint64 cents = 0;
+    for (qsizetype i = pos; i < text.size(); ++i) {
+        if (i == comma)
+            continue;
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cents = cents * 10 + (c - u'0');
+    }
+    return pos == 1 ? -cents : cents;
+}
+
+qint64 centsOrZero(QStringView text)
+{
+    if (const auto cents = plainCents(text))
+        return *cents;
+    return platform::parseCents(text.toString()).value_or(0);
+}
+
+// True when text is exactly what formatCents writes for cents; spares building
+// that text for the balances that did not change.
+bool showsCents(QStringView text, qint64 cents)
+{
+    char16_t digits[24];
+    qsizetype start = std::size(digits);
+    quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    for (int place = 0; place < 3 || magnitude > 0; ++place) {
+        if (place == 2)
+            digits[--start] = platform::DecimalSeparator.unicode();
+        digits[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (cents < 0)
+        digits[--start] = u'-';
+    return text == QStringView(digits + start, qsizetype(std::size(digits)) - start);
 }
 
 // As IsDate: a date needs at least one separator.
@@ -43,22 +88,24 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
     QDate first = today;
     QDate last(1900, 1, 1);
     qint64 running = 0;
-    // Bookings share their dates: each date text is read once.
-    QHash<QString, QDate> dates;
+    // Bookings share their dates: each date text is read once. The keys are views
+    // into the rows, which stay as they are during the pass.
+    std::unordered_map<std::u16string_view, QDate> dates;
     for (const qint64 row : dateOrder(list)) {
-        const QString dateText = list.gfc(datum, row);
-        auto known = dates.constFind(dateText);
-        if (known == dates.cend())
-            known = dates.insert(dateText, dateOrToday(dateText.trimmed(), today));
-        const QDate date = known.value();
+        const QStringView dateText = list.gfcView(datum, row);
+        const std::u16string_view dateKey(dateText.utf16(), size_t(dateText.size()));
+        auto known = dates.find(dateKey);
+        if (known == dates.end())
+            known = dates.emplace(dateKey, dateOrToday(dateText.trimmed().toString(), today)).first;
+        const QDate date = known->second;
         first = std::min(first, date);
         last = std::max(last, date);
 
-        const QString income = list.gfc(ein, row).trimmed();
+        const QStringView income = list.gfcView(ein, row).trimmed();
         if (!income.isEmpty())
             running += centsOrZero(income);
         else
-            running -= centsOrZero(list.gfc(aus, row));
+            running -= centsOrZero(list.gfcView(aus, row));
         result.running[size_t(row)] = running;
         if (date <= today)
             result.current = running;
@@ -73,9 +120,8 @@ void writeBalances(store::TcsvList& list, const std::vector<qint64>& running)
     const QString bestand = QStringLiteral("Bestand");
     for (size_t row = 0; row < running.size(); ++row) {
         // Most balances stay as they were; only changed ones are rewritten.
-        const QString text = platform::formatCents(running[row]);
-        if (list.gfc(bestand, qint64(row)) != text)
-            list.sfc(bestand, text, qint64(row));
+        if (!showsCents(list.gfcView(bestand, qint64(row)), running[row]))
+            list.sfc(bestand, platform::formatCents(running[row]), qint64(row));
     }
 }
 

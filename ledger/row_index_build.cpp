@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "ledger/sort_keys.h"
 #include "platform/collation.h"
@@ -29,6 +30,8 @@ bool collatesByCodes(const QString& key)
 
 // Such keys are ASCII without zero characters: their first 16 characters packed
 // into two numbers, zero-padded, order them as the whole texts do up to that length.
+constexpr qsizetype PackedLength = 16;
+
 struct PackedKey {
     quint64 high = 0;
     quint64 low = 0;
@@ -39,12 +42,17 @@ PackedKey packKey(const QString& key, quint32 entry)
 {
     PackedKey packed;
     packed.entry = entry;
-    for (qsizetype i = 0; i < 16; ++i) {
+    for (qsizetype i = 0; i < PackedLength; ++i) {
         const quint64 code = i < key.size() ? key.at(i).unicode() : 0;
         quint64& half = i < 8 ? packed.high : packed.low;
         half = (half << 8) | code;
     }
     return packed;
+}
+
+bool packedBefore(const PackedKey& a, const PackedKey& b)
+{
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
 std::vector<store::RowIndexEntry> sortedByCodes(std::vector<store::RowIndexEntry> entries)
@@ -54,10 +62,8 @@ std::vector<store::RowIndexEntry> sortedByCodes(std::vector<store::RowIndexEntry
     for (size_t i = 0; i < entries.size(); ++i)
         packed.push_back(packKey(entries[i].key, quint32(i)));
     std::stable_sort(packed.begin(), packed.end(), [&](const PackedKey& a, const PackedKey& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
+        if (a.high != b.high || a.low != b.low)
+            return packedBefore(a, b);
         return entries[a.entry].key < entries[b.entry].key;  // longer than 16, or equal
     });
     std::vector<store::RowIndexEntry> sorted;
@@ -118,6 +124,30 @@ std::vector<store::RowIndexEntry> sortedEntries(const store::TcsvList& list, con
     return sorted;
 }
 
+// The "Datum" order without a key text per record. When every key collates by its
+// codes and fits the packed length, equal packed keys are equal keys, so the packed
+// keys alone give the order the index would have. nullopt for any other ledger.
+std::optional<std::vector<qint64>> dateOrderByPackedKeys(const store::TcsvList& list)
+{
+    const qint64 count = list.DataList.size();
+    std::vector<PackedKey> packed;
+    packed.reserve(size_t(count));
+    QString key;  // one buffer for every record
+    for (qint64 row = count - 1; row >= 0; --row) {
+        key.truncate(0);
+        appendRecordDateKey(key, list, row);
+        if (key.size() > PackedLength || !collatesByCodes(key))
+            return std::nullopt;
+        packed.push_back(packKey(key, quint32(row)));  // the entry is the record itself
+    }
+    std::stable_sort(packed.begin(), packed.end(), packedBefore);
+    std::vector<qint64> order;
+    order.reserve(packed.size());
+    for (const PackedKey& entry : packed)
+        order.push_back(entry.entry);
+    return order;
+}
+
 }  // namespace
 
 void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field)
@@ -137,6 +167,8 @@ void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const Q
 
 std::vector<qint64> dateOrder(const store::TcsvList& list)
 {
+    if (auto order = dateOrderByPackedKeys(list))
+        return std::move(*order);
     const std::vector<store::RowIndexEntry> entries = sortedEntries(list, QStringLiteral("Datum"));
     std::vector<qint64> order;
     order.reserve(entries.size());

@@ -11,6 +11,7 @@ namespace ledger {
 namespace {
 
 constexpr int ReceiptWidth = 8;
+constexpr int DateKeyWidth = 8;
 constexpr int AmountWidth = 12;
 
 bool isAmountField(const QString& field)
@@ -51,19 +52,24 @@ QString dateSortKey(const QString& date)
     return key;
 }
 
+void appendRecordDateKey(QString& key, const store::TcsvList& list, qint64 row)
+{
+    // Read in place: this key is made for every record on every rebuild.
+    static const QString datum = QStringLiteral("Datum");
+    static const QString beleg = QStringLiteral("Beleg");
+    const QStringView receipt = list.gfcView(beleg, row);
+    appendDateKey(key, list.gfcView(datum, row));
+    for (qsizetype i = receipt.size(); i < ReceiptWidth; ++i)
+        key.append(u'0');
+    key.append(receipt);
+}
+
 QString recordSortKey(const store::TcsvList& list, const QString& field, qint64 row)
 {
     if (field == u"Datum") {
-        // Built in place: this key is made for every record on every rebuild.
-        static const QString datum = QStringLiteral("Datum");
-        static const QString beleg = QStringLiteral("Beleg");
-        const QString receipt = list.gfc(beleg, row);
         QString key;
-        key.reserve(8 + std::max<qsizetype>(ReceiptWidth, receipt.size()));
-        appendDateKey(key, list.gfc(datum, row));
-        if (receipt.size() < ReceiptWidth)
-            key.append(QString(ReceiptWidth - receipt.size(), u'0'));
-        key.append(receipt);
+        key.reserve(DateKeyWidth + ReceiptWidth);
+        appendRecordDateKey(key, list, row);
         return key;
     }
     const QString value = list.gfc(field, row);

@@ -48,33 +48,56 @@ struct ValueSpan {
     qsizetype length;
 };
 
+// Plain UTF-16 loops: this runs for every field read, and Qt's general string
+// compare and search cost more than the few characters of a key or a field.
+bool keyAt(const char16_t* text, qsizetype available, QStringView key)
+{
+    if (available < key.size())
+        return false;
+    const char16_t* wanted = key.utf16();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (text[i] != wanted[i])
+            return false;
+    }
+    return true;
+}
+
+qsizetype fieldEnd(const char16_t* text, qsizetype from, qsizetype size, char16_t separator)
+{
+    while (from < size && text[from] != separator)
+        ++from;
+    return from;
+}
+
 // Where the value of the field with sepKey (tr1 + number + tr2) stands in row. The
 // key must open the row or follow tr1, so field 3 never matches inside field 13.
 std::optional<ValueSpan> locateValue(QStringView row, QStringView sepKey)
 {
-    const QChar fieldSeparator = sepKey.front();
+    const char16_t separator = sepKey.front().unicode();
     const QStringView key = sepKey.mid(1);
-    qsizetype start = -1;
-    if (row.startsWith(key)) {
-        start = key.size();
-    } else {
-        const qsizetype found = row.indexOf(sepKey);
-        if (found < 0)
+    const char16_t* text = row.utf16();
+    const qsizetype size = row.size();
+    qsizetype field = 0;  // where the field being looked at starts
+    while (!keyAt(text + field, size - field, key)) {
+        field = fieldEnd(text, field, size, separator) + 1;
+        if (field > size)
             return std::nullopt;
-        start = found + sepKey.size();
     }
-    qsizetype end = row.indexOf(fieldSeparator, start);
-    if (end < 0)
-        end = row.size();
-    return ValueSpan{start, end - start};
+    const qsizetype start = field + key.size();
+    return ValueSpan{start, fieldEnd(text, start, size, separator) - start};
 }
 
-QString valueIn(const QString& row, const QString& sepKey)
+QStringView valueViewIn(QStringView row, const QString& sepKey)
 {
     if (sepKey.isEmpty())
         return {};
     const auto span = locateValue(row, sepKey);
-    return span ? row.mid(span->start, span->length) : QString();
+    return span ? row.sliced(span->start, span->length) : QStringView();
+}
+
+QString valueIn(const QString& row, const QString& sepKey)
+{
+    return valueViewIn(row, sepKey).toString();
 }
 
 // Replaces a stored field's value in place; adds a missing field only for a value.
@@ -82,12 +105,15 @@ void setValueIn(QString& row, const QString& sepKey, const QString& newTxt)
 {
     const QString value = cleanFieldValue(newTxt);
     if (const auto span = locateValue(row, sepKey)) {
-        row.replace(span->start, span->length, value);
+        if (QStringView(row).sliced(span->start, span->length) != value)
+            row.replace(span->start, span->length, value);
         return;
     }
     if (value.isEmpty())
         return;
-    row += row.isEmpty() ? QStringView(sepKey).mid(1) : QStringView(sepKey);
+    const QStringView key = row.isEmpty() ? QStringView(sepKey).mid(1) : QStringView(sepKey);
+    row.reserve(row.size() + key.size() + value.size());  // one allocation for both parts
+    row += key;
     row += value;
 }
 
@@ -106,6 +132,12 @@ QString definitionLine(QChar tr1, QChar tr2, const QString& name, qint64 number)
 
 QString cleanFieldValue(const QString& value)
 {
+    // Most values hold none of these: they are kept as they are, without a copy.
+    const auto forbidden = [](QChar c) {
+        return c == FieldSeparator || c == ValueSeparator || c == u'\r' || c == u'\n';
+    };
+    if (std::none_of(value.cbegin(), value.cend(), forbidden))
+        return value;
     static const QString separators = QString(FieldSeparator) + ValueSeparator;
     return platform::replaceChars(platform::lineBreaksToBlank(value), separators);
 }
@@ -222,6 +254,13 @@ QString TcsvList::AListgfc(const QStringList& aList, const QString& fldName, qin
     if (!isRow(aList, idx))
         return {};
     return valueIn(aList.at(idx), fieldKey(fldName));
+}
+
+QStringView TcsvList::gfcView(const QString& fldName, qint64 idx) const
+{
+    if (!isRow(DataList, idx))
+        return {};
+    return valueViewIn(DataList.at(idx), fieldKey(fldName));
 }
 
 QString TcsvList::AListsfc(QStringList& aList, const QString& fldName, const QString& newTxt,

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     QString GetNrStr(const QString& fldName) const;
 
     QString gfc(const QString& fldName, qint64 idx) const;
+    // As gfc, without a copy: a view into the row, valid until DataList changes.
+    QStringView gfcView(const QString& fldName, qint64 idx) const;
     QString sfc(const QString& fldName, const QString& newTxt, qint64 idx);
     void SetStr(QString& s, const QString& fldName, const QString& newTxt) const;
     QString GetStr(const QString& txt, const QString& fldName) const;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ledger/balances.h"
 #include "ledger_rows.h"
+#include "platform/formats.h"
 
 namespace {
 
@@ -40,6 +43,46 @@ TEST(Balances, AmountsThatAreNoNumbersCountZero)
     addRecord(*list, {{"Datum", "02.01.2024"}, {"Ein", "abc"}, {"Aus", "99,00"}});
     addRecord(*list, {{"Datum", "03.01.2024"}, {"Aus", "x"}});
     EXPECT_EQ(ledger::computeBalances(*list, Today).running, (std::vector<qint64>{1000, 1000, 1000}));
+}
+
+// Amounts in the form this program writes are read on a shorter way; every form
+// must count as the general parser reads it.
+TEST(Balances, EveryFormOfAmountCountsAsParsed)
+{
+    const QStringList amounts = {"12,34",  "-12,34", "0,05",   "-0,00", "007,10", " 2,00 ", "1.234,50", "3",
+                                 "-0,5",   "1,005",  "1,015",  "+1,00", ",50",    "-,50",   "1,2,34",   "12,3x",
+                                 "1234567890123,45", "99999999999999999,00", "92233720368547758,07"};
+    for (const QString& amount : amounts) {
+        auto list = emptyLedger();
+        addRecord(*list, {{"Datum", "01.01.2024"}, {"Ein", amount}});
+        addRecord(*list, {{"Datum", "02.01.2024"}, {"Aus", amount}});
+        const qint64 cents = platform::parseCents(amount).value_or(0);
+        EXPECT_EQ(ledger::computeBalances(*list, Today).running, (std::vector<qint64>{cents, 0})) << amount.toStdString();
+    }
+}
+
+// Only balances that differ from their stored text are written, each as formatCents writes it.
+TEST(Balances, StoredBalanceIsRewrittenUnlessItReadsExactlyAsFormatted)
+{
+    const struct {
+        const char* stored;
+        qint64 cents;
+    } cases[] = {
+        {"1,00", 100},   {"01,00", 100}, {"1,0", 100},    {"0,00", 0},      {"-0,00", 0},        {"0,05", 5},
+        {"0,5", 5},      {"", -500},     {"-5,00", -500}, {"5,00", -500},   {"1234567,89", 123456789},
+        {"-92233720368547758,08", std::numeric_limits<qint64>::min()},
+        {"92233720368547758,07", std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : cases) {
+        auto list = emptyLedger();
+        addRecord(*list, {{"Datum", "01.01.2024"}, {"Bestand", c.stored}});
+        const QString before = list->DataList.at(0);
+        ledger::writeBalances(*list, {c.cents});
+        const QString expected = platform::formatCents(c.cents);
+        EXPECT_EQ(list->gfc("Bestand", 0), expected) << c.stored;
+        if (expected == QString::fromUtf8(c.stored))  // left alone, not even copied
+            EXPECT_EQ(list->DataList.at(0).constData(), before.constData()) << c.stored;
+    }
 }
 
 TEST(Balances, ExactCentsGiveZeroNotMinusZero)

@@ -142,6 +142,26 @@ TEST(RowIndex, DateOrderSwapsEqualRecordsOnEveryRun)
     EXPECT_EQ(texts(), (QStringList{"C", "A", "B"}));
 }
 
+// The date order is read without key texts when it can be; either way it is the
+// order of the "Datum" index.
+TEST(RowIndex, DateOrderIsTheOrderOfTheDateIndex)
+{
+    const std::vector<std::vector<std::pair<QString, QString>>> ledgers = {
+        {{"02.01.2024", "5"}, {"01.01.2024", "5"}, {"02.01.2024", "5"}, {"", "4"}, {"02.01.2024", "12345678"}},
+        {{"02.01.2024", "5"}, {"01.01.2024", "123456789"}, {"02.01.2024", "5"}, {"01.01.2024", "9"}},
+        {{"02.01.2024", "A"}, {"01.01.2024", "5"}, {"02.01.2024", "a"}, {"1.1.24", "5"}},
+    };
+    for (const auto& records : ledgers) {
+        auto list = emptyLedger();
+        for (const auto& [date, receipt] : records)
+            addRecord(*list, {{"Datum", date}, {"Beleg", receipt}});
+        store::TRowIndex index;
+        ledger::buildRowIndex(index, *list, "Datum");
+        const std::vector<qint64> order = ledger::dateOrder(*list);
+        EXPECT_EQ(QList<qint64>(order.cbegin(), order.cend()), rowsOf(index));
+    }
+}
+
 TEST(RowIndex, GridRowMapsToIndexPositionByDirection)
 {
     EXPECT_EQ(store::indexPosition(0, 10, true), 0);

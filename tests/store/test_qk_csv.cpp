@@ -98,7 +98,7 @@ TEST_F(RecordFile, NewLedgerSavesExactBytesAndReadsBackUnchanged)
 
 TEST_F(RecordFile, ReadsFieldsByNumberAndNameIgnoringCase)
 {
-    list.DataList = QStringList{seps("13^bild|3^drei|1^7"), QString(), seps("2^01.02.2024")};
+    list.DataList = QStringList{seps("13^bild|3^drei|1^7"), QString(), seps("2^01.02.2024"), seps("1^3^x|3^y|")};
     struct Case {
         const char* name;
         qint64 row;
@@ -111,13 +111,16 @@ TEST_F(RecordFile, ReadsFieldsByNumberAndNameIgnoringCase)
         {"Datum", 0, ""},            // not stored in the row
         {"Datum", 1, ""},            // empty row
         {"Unbekannt", 0, ""},
+        {"Buchungstext", 3, "y"},    // a key inside a value is no field
+        {"Datum", 3, ""},            // row ending in U+0001
         {"Beleg", -1, ""},
-        {"Beleg", 3, ""},
+        {"Beleg", 4, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(c.row));
         EXPECT_EQ(list.gfc(c.name, c.row), QString::fromUtf8(c.expected));
         EXPECT_EQ(list.AListgfc(list.DataList, c.name, c.row), QString::fromUtf8(c.expected));
+        EXPECT_EQ(list.gfcView(c.name, c.row), QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(list.GetStr(list.DataList.at(0), "Bildliste"), u"bild");
     EXPECT_EQ(list.GetNrStr("empfänger"), u"5");
