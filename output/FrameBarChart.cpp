@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidgetItem>
@@ -27,6 +28,9 @@ TFrBarChart::TFrBarChart(QWidget* parent) : QWidget(parent) {
         label->hide();
     rtChartOuter->setPlot(rtInner);
     sgData->setVisible(cbShowDatalist->isChecked());
+    // The values always show in full; the labels take what the narrow list leaves.
+    sgData->horizontalHeader()->setSectionResizeMode(scTxt, QHeaderView::Stretch);
+    sgData->horizontalHeader()->setSectionResizeMode(scVal, QHeaderView::ResizeToContents);
 
     PopCopy = new QMenu(this);
     PopCopy->addAction(mnuCopyBitmapToClipboard);

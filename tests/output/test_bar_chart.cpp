@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -60,6 +61,24 @@ TEST_F(BarChartFrame, OneBarIsDrawnToScaleAndTheTicksMatchIt) {
     EXPECT_NEAR(tick(10)->mapTo(frame.rtChartOuter, tick(10)->rect().center()).y(), barTop, 2);
 }
 
+// The program's styles give every plain widget a background; the plot must not hide the bars.
+TEST_F(BarChartFrame, BarsShowUnderEachShippedStyle) {
+    for (const char* style : {"SlateClassico.style", "SlateDark.style"}) {
+        SCOPED_TRACE(style);
+        QFile file(QStringLiteral(KOLVARENT_RESOURCES "/") + style);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        frame.setDataList({{"Miete", "750,00"}});
+        frame.UpdateChart();
+        QApplication::processEvents();
+
+        QPoint origin;
+        const QImage image = chartImage(origin);
+        EXPECT_GT(barPixels(image, origin, 70, frame.rtInner->height()), frame.rtInner->height() / 2);
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(BarChartFrame, WithoutRowsTheBarsGoAndTheAxisStays) {
     frame.ChartHeader->setText("Ausgaben");
     frame.setDataList({{"Miete", "750,00"}, {"Strom", "80,5"}});
@@ -101,6 +120,17 @@ TEST_F(BarChartFrame, DataListBoxAndResizeRebuildTheBarsForTheNewWidth) {
     EXPECT_FALSE(frame.sgData->isVisibleTo(&frame));
     EXPECT_DOUBLE_EQ(frame.rtChartOuter->bars().front().body.width(), barWidthFor());
     EXPECT_GT(frame.rtChartOuter->bars().front().body.width(), wide);
+}
+
+TEST_F(BarChartFrame, DataListShowsEveryValueInFullWithinItsWidth) {
+    frame.setDataList({{"Haushalt und Garten", "123456,78"}, {"Auto", "5"}});
+    frame.cbShowDatalist->setChecked(true);
+    QApplication::processEvents();
+
+    const int valueWidth = frame.sgData->fontMetrics().horizontalAdvance("123456,78");
+    EXPECT_GE(frame.sgData->columnWidth(TFrBarChart::scVal), valueWidth);
+    EXPECT_LE(frame.sgData->columnWidth(TFrBarChart::scTxt) + frame.sgData->columnWidth(TFrBarChart::scVal),
+              frame.sgData->viewport()->width());
 }
 
 TEST_F(BarChartFrame, CopyPutsTheChartOrTheChartWithItsDataOnTheClipboard) {
