@@ -151,7 +151,6 @@ public:
     void cbKatClosePopup();
     void sgKatResultCellClick(int Column, int Row);
     void bnChartKopieClick();
-    void SpeedButton8Click();
     // The category entries the runs sum per, and the filter mode they were built for.
     output::CategoryEntries KatWahl;
     QString KatWahlMode;

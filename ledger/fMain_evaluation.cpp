@@ -1,7 +1,5 @@
 // The "Auswertung" page: filters, the evaluation run and its result views.
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QHeaderView>
 
 #include "ledger/fChooseKat.h"
@@ -13,7 +11,6 @@
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
-#include "platform/text_file.h"
 #include "store/data.h"
 
 namespace ledger {
@@ -24,7 +21,6 @@ const QString EvaluationPage = QStringLiteral("Auswertung");
 constexpr int DefaultTimeIndex = 1;  // "Aktuelles Jahr"
 constexpr int ActiveColumn = 0;
 constexpr int LinkColumn = 6;
-const QString PictureFilter = QStringLiteral("Bitmap (*.bmp);;Png (*.png);;Jpeg (*.jpg)");
 
 QTableWidgetItem* textItem(const QString& text, bool alignRight = false) {
     auto* item = new QTableWidgetItem(text);
@@ -96,7 +92,6 @@ void TFrm_Main::InitEvaluationPage() {
 
     bind(bnUpdate, &TFrm_Main::bnUpdateClick);
     bind(bnChartKopie, &TFrm_Main::bnChartKopieClick);
-    bind(SpeedButton8, &TFrm_Main::SpeedButton8Click);
     // A choice in a filter's list, also of the item already shown, runs the evaluation.
     const auto onChoice = [this](QComboBox* box, void (TFrm_Main::*handler)()) {
         connect(box, &QComboBox::activated, this,
@@ -234,28 +229,6 @@ void TFrm_Main::sgKatResultCellClick(int Column, int Row) {
 
 void TFrm_Main::bnChartKopieClick() {
     FrBarChart1->CopyToClipboardBitmap();
-}
-
-void TFrm_Main::SpeedButton8Click() {
-    platform::FileDialogRequest request;
-    request.parent = this;
-    request.filter = PictureFilter;
-    request.defaultSuffix = QStringLiteral("bmp");
-    const QString fileName = platform::ui().getSaveFileName(request);
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo::exists(fileName) &&
-        !platform::askYesNo(this, QStringLiteral("Die Datei ") + fileName +
-                                      QStringLiteral(" existiert bereits. Soll sie ersetzt werden?")))
-        return;
-    // The picture format follows the file name's extension.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
-    if (!FrBarChart1->rtChartOuter->grab().save(&buffer, format.constData()) ||
-        !platform::writeFileAtomically(fileName, bytes))
-        platform::showError(this, QStringLiteral("Die Grafik konnte nicht gespeichert werden."));
 }
 
 }  // namespace ledger
