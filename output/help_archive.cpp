@@ -55,13 +55,6 @@ QString asciiUpper(QString s) {
     return s;
 }
 
-QString asciiLower(QString s) {
-    for (QChar& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return s;
-}
-
 // Positions count from 1 as the page routines expect.
 int pos(const QString& sub, const QString& text) {
     return static_cast<int>(text.indexOf(sub)) + 1;
@@ -269,13 +262,7 @@ QString HtmlToText(const QString& html) {
         }
     }
 
-    qsizetype first = 0;
-    qsizetype last = text.size() - 1;
-    while (first <= last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last >= first && text.at(last).unicode() <= 0x20)
-        --last;
-    const QString trimmed = text.mid(first, last - first + 1);
+    const QString trimmed = trimBlanks(text);
     if (trimmed.isEmpty()) {
         const QString upper = asciiUpper(t);
         if (!upper.contains(QStringLiteral("<HTML>")) && !upper.contains(QStringLiteral("</HTML>")))
@@ -285,9 +272,7 @@ QString HtmlToText(const QString& html) {
 }
 
 bool PageContainsText(const QString& link, const QString& term) {
-    QString page = link.mid(link.lastIndexOf(u'/') + 1);
-    if (const qsizetype backslash = page.indexOf(u'\\'); backslash >= 0)
-        page = page.mid(backslash + 1);
+    const QString page = pageOfReference(link.mid(link.lastIndexOf(u'/') + 1));
     if (page.isEmpty() || term.isEmpty())
         return false;
     QByteArray bytes;
@@ -328,6 +313,29 @@ int CountLeading(const QString& text, QChar ch) {
     while (count < text.size() && text.at(count) == ch)
         ++count;
     return count;
+}
+
+QString asciiLower(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size() - 1;
+    while (first <= last && text.at(first).unicode() <= 0x20)
+        ++first;
+    while (last >= first && text.at(last).unicode() <= 0x20)
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+QString pageOfReference(const QString& reference) {
+    const qsizetype backslash = reference.indexOf(u'\\');
+    return backslash < 0 ? reference : reference.mid(backslash + 1);
 }
 
 }  // namespace output

@@ -56,5 +56,11 @@ int PosFrom(int start, const QString& text, const QString& sub);
 int LastPos(const QString& sub, const QString& text);
 // Number of characters at the start of text equal to ch.
 int CountLeading(const QString& text, QChar ch);
+// A to Z lowered, everything else as it is.
+QString asciiLower(const QString& text);
+// text without the blanks and control characters (up to U+0020) at both ends.
+QString trimBlanks(const QString& text);
+// The part of a contents reference after its first "\" (the reference itself without one).
+QString pageOfReference(const QString& reference);
 
 }  // namespace output

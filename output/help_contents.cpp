@@ -12,17 +12,6 @@ namespace {
 constexpr int BookImage = 0;
 constexpr int PageImage = 1;
 
-// Blanks and control characters go at both ends.
-QString trimmedContent(const QString& line) {
-    qsizetype first = 0;
-    qsizetype last = line.size() - 1;
-    while (first <= last && line.at(first).unicode() <= 0x20)
-        ++first;
-    while (last >= first && line.at(last).unicode() <= 0x20)
-        --last;
-    return line.mid(first, last - first + 1);
-}
-
 std::unique_ptr<TocEntry> entryFromContent(const QString& content) {
     auto entry = std::make_unique<TocEntry>();
     if (content.contains(QStringLiteral("<a href"))) {
@@ -67,7 +56,7 @@ HelpContents HelpContents::fromLines(const QStringList& lines) {
     std::vector<std::pair<qsizetype, TocEntry*>> open;
     for (const QString& line : lines) {
         const qsizetype indent = CountLeading(line, u' ');
-        auto entry = entryFromContent(trimmedContent(line));
+        auto entry = entryFromContent(trimBlanks(line));
         TocEntry* placed = entry.get();
         if (indent <= base) {
             entry->ImageIndex = BookImage;
@@ -134,19 +123,6 @@ std::vector<const TocEntry*> HelpContents::fullTextSearch(const QString& text,
 
 std::vector<const TocEntry*> HelpContents::fullTextSearch(const QString& text) const {
     return fullTextSearch(text, PageContainsText);
-}
-
-QString asciiLower(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return out;
-}
-
-QString pageOfReference(const QString& reference) {
-    const qsizetype slash = reference.indexOf(u'\\');
-    return slash < 0 ? reference : reference.mid(slash + 1);
 }
 
 }  // namespace output

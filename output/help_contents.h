@@ -50,9 +50,4 @@ private:
     std::vector<std::unique_ptr<TocEntry>> m_topLevel;
 };
 
-// A to Z lowered, everything else as it is.
-QString asciiLower(const QString& text);
-// The part of a reference after its first "\" (the reference itself without one).
-QString pageOfReference(const QString& reference);
-
 }  // namespace output

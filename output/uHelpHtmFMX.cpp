@@ -172,11 +172,10 @@ void THelpForm::TVTOCClick() {
     const QString reference = entry->data(0, TagStringRole).toString();
     if (reference.contains(QStringLiteral("http")))
         return;
-    QString page = reference.mid(reference.lastIndexOf(u'/') + 1);
-    if (page.isEmpty())
+    const QString afterSlash = reference.mid(reference.lastIndexOf(u'/') + 1);
+    if (afterSlash.isEmpty())
         return;
-    if (const qsizetype backslash = page.indexOf(u'\\'); backslash >= 0)
-        page = page.mid(backslash + 1);
+    const QString page = pageOfReference(afterSlash);
     pushHistory(page);
     LoadTopic(page);
 }
