@@ -9,6 +9,11 @@
 
 namespace ledger {
 
+namespace {
+// Where a program installed on this system by hand lives (the usual install prefix).
+const QString StandardProgramDir = QStringLiteral("/usr/local/bin");
+}  // namespace
+
 void TFrm_Main::Optionen1Click() {
     Tfrm_options dialog(this);
     dialog.ShowModal();
@@ -28,7 +33,7 @@ void TFrm_Main::Info1Click() {
 void TFrm_Main::mnu_InfoPathClick() {
     TF_MoreInfo dialog(this);
     dialog.setWindowTitle(QStringLiteral("Information über Verzeichnispfade..."));
-    dialog.SetInfo(0, QStringLiteral("Programmverzeichnis standard"), QStringLiteral("/Applications"));
+    dialog.SetInfo(0, QStringLiteral("Programmverzeichnis standard"), StandardProgramDir);
     dialog.SetInfo(1, QStringLiteral("Programmverzeichnis aktuell"), store::ExeDir);
     dialog.SetInfo(2, QStringLiteral("Programmdatenverzeichnis"), store::ConfigDir);
     dialog.SetInfo(3, QStringLiteral("Programm-Ini-Datei"), store::SettingsFile);

@@ -106,6 +106,21 @@ TEST_F(OptionsDialogTest, EmptyCurrencyIsStoredAndUsedAsTyped) {
     EXPECT_EQ(store::CurrencySymbol, "");
 }
 
+TEST_F(OptionsDialogTest, WithoutPrintersOkKeepsTheSavedPrinter) {
+    writeSetting("Drucken", "ActivePrinter", "Drucker B");
+    ledger::TFrm_Main& w = createMainWindow();  // no printer installed
+    const QString activeBefore = store::ActivePrinter;
+    expectOptions([](ledger::Tfrm_options& options) {
+        EXPECT_EQ(options.cbPrinter->count(), 0);
+        options.cbShowEmpf->setChecked(false);
+        return options.bnOK;
+    });
+    w.Optionen1->trigger();
+    EXPECT_EQ(readSetting("Drucken", "ActivePrinter"), "Drucker B");
+    EXPECT_EQ(readSetting("Optionen", "ShowEmpf"), "0");
+    EXPECT_EQ(store::ActivePrinter, activeBefore);
+}
+
 TEST_F(OptionsDialogTest, SavedPageOpensAndAnUnknownOneOpensTheFirst) {
     const std::vector<std::pair<QString, QString>> cases{
         {"Drucker", "Drucker"}, {"Währung", "Waehrung"}, {"Unsinn", "Allgemein"}};

@@ -72,6 +72,7 @@ TEST_F(FolderInfoTest, ShowsTheFoldersAndOpensTheFolderOfTheSelectedRow) {
         [](QDialog& d) {
             auto& info = dynamic_cast<ledger::TF_MoreInfo&>(d);
             EXPECT_EQ(info.windowTitle(), "Information über Verzeichnispfade...");
+            EXPECT_EQ(info.GridInfo->item(0, 1)->text(), "/usr/local/bin") << "a folder of this system";
             EXPECT_EQ(info.GridInfo->item(3, 0)->text(), "Programm-Ini-Datei");
             EXPECT_EQ(info.GridInfo->item(3, 1)->text(), store::SettingsFile);
             EXPECT_EQ(info.GridInfo->item(4, 1)->text(), store::DataDir);
