@@ -95,6 +95,39 @@ TEST_F(CsvExportTest, WritesHeaderAndBookingsInTheGridsOrderWithEitherSeparator)
     }
 }
 
+TEST_F(CsvExportTest, SplitPartsStayInOneFieldOfOneLine) {
+    // Parts end in U+0005 per value and U+0006 per part; a line break in a part is U+0002.
+    const QString parts = QString("Anna\u0005Kino; Popcorn\u0002mit Ben\u0005Freizeit:Kino\u000512,50\u0005\u0006"
+                                  "Ben\u0005Eis\u0005Freizeit:\u00057,50\u0005\u0006");
+    auto list = testing_ledger::emptyLedger();
+    testing_ledger::addRecord(*list, {{"Beleg", "1"}, {"Datum", "01.02.2024"}, {"Buchungstext", "Ausflug"},
+                                      {"Kategorie", "Splittbuchung"}, {"Aus", "20,00"}, {"ID", "1"},
+                                      {"Person", "Splitt"}, {"Splittbuchung", parts}});
+    ASSERT_TRUE(list->SavecsvFile(store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd"));
+    ledger::TFrm_Main& w = createMainWindow();
+
+    for (const bool semicolon : {true, false}) {
+        SCOPED_TRACE(semicolon ? "semicolon" : "tab");
+        const QChar sep = semicolon ? u';' : u'\t';
+        const QString path = m_out.filePath(semicolon ? "semi.csv" : "tab.csv");
+        expectExportDialog([&](output::TF_Export& dialog) {
+            dialog.edFile->setText(path);
+            (semicolon ? dialog.rbSemi : dialog.rbTab)->setChecked(true);
+            dialog.bnStart->click();
+        });
+        w.Exportieren1->trigger();
+
+        const QStringList lines = QString::fromUtf8(fileBytes(path).mid(3)).split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << "header, one booking, nothing after the last line feed";
+        const QString field = semicolon ? '"' + parts + '"' : parts;
+        EXPECT_EQ(lines.at(1), QStringList({"1", "01.02.2024", "Ausflug", "Splittbuchung", "", "", "20,00",
+                                            "-20,00", "1", "Splitt", field, "", ""})
+                                       .join(sep) +
+                                   sep);
+        EXPECT_TRUE(lines.at(2).isEmpty());
+    }
+}
+
 TEST_F(CsvExportTest, ExistingFileIsReplacedOnlyAfterJa) {
     ledger::TFrm_Main& w = start();
     const QString path = m_out.filePath("export.csv");
