@@ -166,6 +166,7 @@ TEST_F(PrintPreviewTest, PrintingAtOncePrintsEveryPageOnceAndCloses) {
 
     EXPECT_EQ(pdfPageCount(pdfPath()), 3);
     EXPECT_EQ(preview.printer().copyCount(), 1);
+    EXPECT_EQ(preview.bnPrintDirect->toolTip(), QStringLiteral(" Sofort ein Exemplar drucken ")) << "says what it does";
     EXPECT_EQ(preview.ModalResult(), platform::mrCancel);
 }
 
