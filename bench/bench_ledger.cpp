@@ -84,8 +84,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum", "index Text",
-                "sort by date", "balances", "again", "new booking", "save file", "read file");
+    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum", "index Text",
+                "sort by date", "balances", "again", "new booking", "save file", "read file", "after reading");
     for (const int bookings : sizesFrom(app.arguments())) {
         store::TcsvList list;
         generate(list, bookings);
@@ -104,19 +104,24 @@ int main(int argc, char** argv)
         const double balances = once(balancePass);
         const double again = bestOfRuns(balancePass);
         // What the main window does after storing a booking: rows into date order, the
-        // "Datum" index, the balance pass, the index of the grid's sort field.
+        // balance pass, the index of the grid's sort field.
         list.DataList.append(list.DataList.first());
         const double newBooking = once([&] {
             list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list));
-            ledger::buildRowIndex(index, list, "Datum");
             balancePass();
             ledger::buildRowIndex(index, list, "Datum");
         });
         const double save = bestOfRuns([&] { list.SavecsvFile(path); });
         store::TcsvList read;
         const double load = bestOfRuns([&] { read.ReadcsvFile(path, FieldNames.join(store::FieldSeparator)); });
-        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms\n",
-                    bookings, byDate, byText, reorder, balances, again, newBooking, save, load);
+        // Start-up after reading: the grid's index and the balance pass, on rows that lie
+        // in memory in their order, as after opening a ledger.
+        const double startUp = bestOfRuns([&] {
+            ledger::buildRowIndex(index, read, "Datum");
+            ledger::writeBalances(read, ledger::computeBalances(read, QDate(2024, 6, 15)).running);
+        });
+        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms\n",
+                    bookings, byDate, byText, reorder, balances, again, newBooking, save, load, startUp);
     }
     return 0;
 }

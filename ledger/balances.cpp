@@ -83,29 +83,34 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
     const QString ein = QStringLiteral("Ein");
     const QString aus = QStringLiteral("Aus");
 
-    Balances result;
-    result.running.assign(size_t(list.DataList.size()), 0);
-    QDate first = today;
-    QDate last(1900, 1, 1);
-    qint64 running = 0;
+    const size_t count = size_t(list.DataList.size());
+    std::vector<qint64> change(count, 0);
+    std::vector<QDate> dateOf(count);
     // Bookings share their dates: each date text is read once. The keys are views
     // into the rows, which stay as they are during the pass.
     std::unordered_map<std::u16string_view, QDate> dates;
-    for (const qint64 row : dateOrder(list)) {
+    const auto readRecord = [&](qint64 row) {
         const QStringView dateText = list.gfcView(datum, row);
         const std::u16string_view dateKey(dateText.utf16(), size_t(dateText.size()));
         auto known = dates.find(dateKey);
         if (known == dates.end())
             known = dates.emplace(dateKey, dateOrToday(dateText.trimmed().toString(), today)).first;
-        const QDate date = known->second;
-        first = std::min(first, date);
-        last = std::max(last, date);
+        dateOf[size_t(row)] = known->second;
 
         const QStringView income = list.gfcView(ein, row).trimmed();
-        if (!income.isEmpty())
-            running += centsOrZero(income);
-        else
-            running -= centsOrZero(list.gfcView(aus, row));
+        change[size_t(row)] = !income.isEmpty() ? centsOrZero(income) : -centsOrZero(list.gfcView(aus, row));
+    };
+
+    Balances result;
+    result.running.assign(count, 0);
+    QDate first = today;
+    QDate last(1900, 1, 1);
+    qint64 running = 0;
+    for (const qint64 row : dateOrder(list, readRecord)) {
+        const QDate date = dateOf[size_t(row)];
+        first = std::min(first, date);
+        last = std::max(last, date);
+        running += change[size_t(row)];
         result.running[size_t(row)] = running;
         if (date <= today)
             result.current = running;

@@ -97,9 +97,9 @@ void TFrm_Main::EditKontoEntry(qint64 P) {
 }
 
 void TFrm_Main::BookingStored(const QString& ID) {
+    // The balance pass reads the date order itself: one index, built after it.
     const QString sortedBy = store::SortField;
     SortDataList();
-    SetSortedList(QStringLiteral("Datum"));
     CalcMoney();
     SetSortedList(sortedBy);
     UpdateRowCount();
@@ -107,7 +107,7 @@ void TFrm_Main::BookingStored(const QString& ID) {
 
     const store::TcsvList& list = *store::BookingList;
     for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.gfc(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == ID) {
+        if (list.gfcView(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == ID) {
             selectGridRow(int(MapRow(position)));
             break;
         }

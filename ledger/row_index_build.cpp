@@ -127,19 +127,26 @@ std::vector<store::RowIndexEntry> sortedEntries(const store::TcsvList& list, con
 // The "Datum" order without a key text per record. When every key collates by its
 // codes and fits the packed length, equal packed keys are equal keys, so the packed
 // keys alone give the order the index would have. nullopt for any other ledger.
-std::optional<std::vector<qint64>> dateOrderByPackedKeys(const store::TcsvList& list)
+// Every record is visited, whatever the outcome.
+std::optional<std::vector<qint64>> dateOrderByPackedKeys(const store::TcsvList& list, const RecordVisit& visit)
 {
     const qint64 count = list.DataList.size();
     std::vector<PackedKey> packed;
     packed.reserve(size_t(count));
+    bool packable = true;
     QString key;  // one buffer for every record
     for (qint64 row = count - 1; row >= 0; --row) {
+        if (visit)
+            visit(row);
+        if (!packable)
+            continue;
         key.truncate(0);
         appendRecordDateKey(key, list, row);
-        if (key.size() > PackedLength || !collatesByCodes(key))
-            return std::nullopt;
+        packable = key.size() <= PackedLength && collatesByCodes(key);
         packed.push_back(packKey(key, quint32(row)));  // the entry is the record itself
     }
+    if (!packable)
+        return std::nullopt;
     std::stable_sort(packed.begin(), packed.end(), packedBefore);
     std::vector<qint64> order;
     order.reserve(packed.size());
@@ -165,9 +172,9 @@ void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const Q
     index.entries.insert(position, std::move(entry));
 }
 
-std::vector<qint64> dateOrder(const store::TcsvList& list)
+std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& visit)
 {
-    if (auto order = dateOrderByPackedKeys(list))
+    if (auto order = dateOrderByPackedKeys(list, visit))
         return std::move(*order);
     const std::vector<store::RowIndexEntry> entries = sortedEntries(list, QStringLiteral("Datum"));
     std::vector<qint64> order;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "store/row_index.h"
@@ -23,12 +24,15 @@ void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const Q
 // Inserts the key of record `row` before every equal key.
 void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row);
 
+using RecordVisit = std::function<void(qint64 row)>;
+
 // The records in the order of a "Datum" index: by date and receipt number, equal
-// keys with the later record first.
-std::vector<qint64> dateOrder(const store::TcsvList& list);
+// keys with the later record first. `visit` is called once for every record while
+// its row is read anyway, from the last record to the first: a caller that needs
+// other fields of every record reads them there and touches each row only once.
+std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& visit = {});
 
 // The rows in the given order.
 QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order);
-
 
 }  // namespace ledger
