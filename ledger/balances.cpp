@@ -2,7 +2,7 @@
 
 #include <QLocale>
 #include <QStringView>
-#include <iterator>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -43,22 +43,21 @@ qint64 centsOrZero(QStringView text)
     return platform::parseCents(text.toString()).value_or(0);
 }
 
-// True when text is exactly what formatCents writes for cents; spares building
-// that text for the balances that did not change.
-bool showsCents(QStringView text, qint64 cents)
+// The text formatCents writes ("-1234,50"), built in `digits` without an allocation:
+// most balances are compared with their stored text and stay as they are.
+QStringView centsText(qint64 cents, std::array<char16_t, 24>& digits)
 {
-    char16_t digits[24];
-    qsizetype start = std::size(digits);
+    qsizetype start = qsizetype(digits.size());
     quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     for (int place = 0; place < 3 || magnitude > 0; ++place) {
         if (place == 2)
-            digits[--start] = platform::DecimalSeparator.unicode();
-        digits[--start] = char16_t(u'0' + magnitude % 10);
+            digits[size_t(--start)] = platform::DecimalSeparator.unicode();
+        digits[size_t(--start)] = char16_t(u'0' + magnitude % 10);
         magnitude /= 10;
     }
     if (cents < 0)
-        digits[--start] = u'-';
-    return text == QStringView(digits + start, qsizetype(std::size(digits)) - start);
+        digits[size_t(--start)] = u'-';
+    return QStringView(digits.data() + start, qsizetype(digits.size()) - start);
 }
 
 // As IsDate: a date needs at least one separator.
@@ -125,8 +124,10 @@ void writeBalances(store::TcsvList& list, const std::vector<qint64>& running)
     const QString bestand = QStringLiteral("Bestand");
     for (size_t row = 0; row < running.size(); ++row) {
         // Most balances stay as they were; only changed ones are rewritten.
-        if (!showsCents(list.gfcView(bestand, qint64(row)), running[row]))
-            list.sfc(bestand, platform::formatCents(running[row]), qint64(row));
+        std::array<char16_t, 24> digits;
+        const QStringView text = centsText(running[row], digits);
+        if (list.gfcView(bestand, qint64(row)) != text)
+            list.sfc(bestand, text.toString(), qint64(row));
     }
 }
 
