@@ -15,6 +15,7 @@
 #include "ledger/persons.h"
 #include "ledger/split_parts.h"
 #include "platform/collation.h"
+#include "platform/sign_colour.h"
 #include "platform/guard.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
@@ -89,7 +90,7 @@ void TF_Beleg::SetBookingType(bool isNew, bool income) {
     if (isNew)
         mode.prepend(QStringLiteral("Neue "));
     lbBuchung->setText(mode);
-    lbBuchung->setStyleSheet(income ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+    platform::showSignColour(lbBuchung, !income);
     cbBuchType->setCurrentIndex(income ? 0 : 1);
     lbBetrag->setText(income ? QStringLiteral("&Einnahme (Brutto)") : QStringLiteral("&Ausgabe (Brutto)"));
 }

@@ -1,9 +1,9 @@
 // The bookings grid, its row index and the balance pass.
 
 #include <QHeaderView>
-#include <QStyle>
 
 #include "ledger/balances.h"
+#include "platform/sign_colour.h"
 #include "ledger/booking_grid_model.h"
 #include "ledger/fMain.h"
 #include "ledger/row_index_build.h"
@@ -21,8 +21,6 @@ constexpr int DefaultColumnWidth = 84;
 // Design widths of "Beleg", "Person" and "Buchungstext"; the others keep the default.
 constexpr std::pair<int, int> DesignWidths[] = {{0, 73}, {2, 90}, {3, 175}};
 
-const QColor NegativeColor(0xFF, 0x00, 0x00);
-const QColor PositiveColor(0x00, 0x80, 0x00);
 
 BookingGridModel* gridModel(const QTableView* grid)
 {
@@ -67,15 +65,7 @@ void TFrm_Main::CalcMoney()
     const Balances balances = computeBalances(*store::BookingList, today);
     writeBalances(*store::BookingList, balances.running);
 
-    // Red or green by the sign. The style in use picks its own shades through the
-    // "balance" property, so that a dark style keeps the label readable.
-    const bool negative = balances.current < 0;
-    QPalette palette = lbBestand->palette();
-    palette.setColor(QPalette::WindowText, negative ? NegativeColor : PositiveColor);
-    lbBestand->setPalette(palette);
-    lbBestand->setProperty("balance", negative ? "negative" : "positive");
-    lbBestand->style()->unpolish(lbBestand);
-    lbBestand->style()->polish(lbBestand);
+    platform::showSignColour(lbBestand, balances.current < 0);
     lbBestand->setText(balanceLabelText(today, balances.current, store::CurrencySymbol));
     store::CurrentBalance = balances.current;
     lbBuchung->setText(periodLabelText(balances.firstDate, balances.lastDate));

@@ -118,13 +118,13 @@ TEST_F(BookingDialog, TypeListSwitchesTextsAndColours) {
     EXPECT_EQ(dialog.lbBuchung->text(), "Neue Ausgabe");
     EXPECT_EQ(dialog.lbBetrag->text(), "&Ausgabe (Brutto)");
     EXPECT_EQ(dialog.lbType->text(), "Ausgabe");
-    EXPECT_TRUE(dialog.lbBuchung->styleSheet().contains("#ff0000"));
+    EXPECT_EQ(dialog.lbBuchung->property("sign").toString(), "negative");
 
     dialog.SetBookingType(false, false);
     dialog.cbBuchType->setCurrentIndex(0);
     emit dialog.cbBuchType->activated(0);
     EXPECT_EQ(dialog.lbBuchung->text(), "Einnahme");
-    EXPECT_TRUE(dialog.lbBuchung->styleSheet().contains("#008000"));
+    EXPECT_EQ(dialog.lbBuchung->property("sign").toString(), "positive");
 }
 
 TEST_F(BookingDialog, TypedTextIsCompletedFromEarlierBookings) {
