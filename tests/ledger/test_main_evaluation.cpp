@@ -2,7 +2,6 @@
 // persons, the matching bookings and the chart, and never touches the ledger file.
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,22 +16,15 @@
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-using testing_ledger::Field;
+using testing_files::fileBytes;
+using testing_ledger::Booking;
 
 const QChar E(0x0005);
 const QChar S(0x0006);
-
-QString ledgerPath() {
-    return store::IncludeTrailingSlash(store::DataDir) + "Kolvarent.kvd";
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString splitParts() {
     return QString("Anna") + E + "Brot" + E + "Essen:" + E + "7,50" + E + S + "Ben" + E + "Öl" + E + "Auto:Öl" + E +
@@ -74,15 +66,8 @@ void choose(QComboBox* box, const QString& text) {
 
 class MainEvaluation : public MainWindowFixture {
 protected:
-    ledger::TFrm_Main& startWith(const std::vector<std::vector<Field>>& bookings) {
-        auto list = testing_ledger::emptyLedger();
-        for (const auto& fields : bookings) {
-            QString line;
-            for (const Field& field : fields)
-                store::AddField(*list, line, field.first, field.second);
-            list->DataList.append(line);
-        }
-        EXPECT_TRUE(list->SavecsvFile(ledgerPath()));
+    ledger::TFrm_Main& startWith(const std::vector<Booking>& bookings) {
+        EXPECT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), bookings));
         EXPECT_TRUE(platform::writeTextLines(store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat",
                                              {"Auto", "Auto:Tank", "Auto:Öl", "Essen", "Gehalt", "Haus:Miete"}));
         writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
@@ -110,7 +95,7 @@ protected:
 
 TEST_F(MainEvaluation, EnteringThePageRunsTheExpensesOfTheCurrentYear) {
     ledger::TFrm_Main& main = startWithSampleLedger();
-    const QByteArray ledgerBefore = fileBytes(ledgerPath());
+    const QByteArray ledgerBefore = fileBytes(defaultLedgerPath());
 
     main.bnAuswClick();
 
@@ -136,7 +121,7 @@ TEST_F(MainEvaluation, EnteringThePageRunsTheExpensesOfTheCurrentYear) {
     EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 2000,00 €");
     EXPECT_EQ(chartRows(), QStringList({"Gehalt | 2000"}));
 
-    EXPECT_EQ(fileBytes(ledgerPath()), ledgerBefore);
+    EXPECT_EQ(fileBytes(defaultLedgerPath()), ledgerBefore);
 }
 
 TEST_F(MainEvaluation, SwitchedOffEntryAndPersonFilterApplyToTheNextRun) {
