@@ -117,6 +117,17 @@ void setValueIn(QString& row, const QString& sepKey, const QString& newTxt)
     row += value;
 }
 
+// The key of a name as asked for, looked up once by its upper-case form. A reference
+// into the cache, so that a field read does not copy it; valid until the next lookup.
+const QString& cachedKey(QHash<QString, QString>& names, const QHash<QString, QString>& keys,
+                         const QString& fldName)
+{
+    auto known = names.constFind(fldName);
+    if (known == names.cend())
+        known = names.insert(fldName, keys.value(fldName.toUpper()));
+    return *known;
+}
+
 bool isRow(const QStringList& rows, qint64 idx)
 {
     return idx >= 0 && idx < rows.size();
@@ -213,12 +224,7 @@ void TcsvList::refreshFieldCache() const
 QString TcsvList::fieldKey(const QString& fldName) const
 {
     refreshFieldCache();
-    const auto known = m_nameCache.constFind(fldName);
-    if (known != m_nameCache.cend())
-        return *known;
-    const QString key = m_keyCache.value(fldName.toUpper());
-    m_nameCache.insert(fldName, key);
-    return key;
+    return cachedKey(m_nameCache, m_keyCache, fldName);
 }
 
 QString TcsvList::GetNrStr(const QString& fldName) const
@@ -253,14 +259,16 @@ QString TcsvList::AListgfc(const QStringList& aList, const QString& fldName, qin
 {
     if (!isRow(aList, idx))
         return {};
-    return valueIn(aList.at(idx), fieldKey(fldName));
+    refreshFieldCache();
+    return valueIn(aList.at(idx), cachedKey(m_nameCache, m_keyCache, fldName));
 }
 
 QStringView TcsvList::gfcView(const QString& fldName, qint64 idx) const
 {
     if (!isRow(DataList, idx))
         return {};
-    return valueViewIn(DataList.at(idx), fieldKey(fldName));
+    refreshFieldCache();
+    return valueViewIn(DataList.at(idx), cachedKey(m_nameCache, m_keyCache, fldName));
 }
 
 QString TcsvList::AListsfc(QStringList& aList, const QString& fldName, const QString& newTxt,
