@@ -180,7 +180,9 @@ double relativeLuminance(const QColor& color)
 
 double contrast(const QColor& a, const QColor& b)
 {
-    const auto [dark, light] = std::minmax(relativeLuminance(a), relativeLuminance(b));
+    // minmax of an initializer list returns values; the two-argument form would hand
+    // back references to the temporaries.
+    const auto [dark, light] = std::minmax({relativeLuminance(a), relativeLuminance(b)});
     return (light + 0.05) / (dark + 0.05);
 }
 
