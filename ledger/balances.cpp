@@ -109,7 +109,7 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
         const QDate date = dateOf[size_t(row)];
         first = std::min(first, date);
         last = std::max(last, date);
-        running += change[size_t(row)];
+        running = platform::addCents(running, change[size_t(row)]);
         result.running[size_t(row)] = running;
         if (date <= today)
             result.current = running;

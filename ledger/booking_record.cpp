@@ -38,7 +38,7 @@ QString buildBookingRecord(const store::TcsvList& list, const BookingInput& inpu
                            const QString& id) {
     // Convert first: a bad amount must leave nothing half-built behind.
     const qint64 amount = platform::centsFromText(input.amountText);
-    const qint64 balance = input.income ? balanceCents + amount : balanceCents - amount;
+    const qint64 balance = platform::addCents(balanceCents, input.income ? amount : -amount);
 
     QString line;
     store::AddField(list, line, Beleg, input.beleg);

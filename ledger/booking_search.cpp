@@ -27,7 +27,7 @@ BookingSearchResult searchBookings(const store::TcsvList& bookings, const QStrin
         const QString amount = bookings.gfc(amountField, row);
         if (amount.isEmpty())
             continue;
-        result.sumCents += platform::centsFromText(amount);
+        result.sumCents = platform::addCents(result.sumCents, platform::centsFromText(amount));
         result.rows.append(row);
     }
     return result;

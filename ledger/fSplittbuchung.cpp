@@ -253,7 +253,7 @@ void TF_Splittbuchung::bnOKClick() {
     // Compared in units of 1/10000, so a part of 20,005 does not pass for 20,00.
     qint64 sum = 0;
     for (const QString& amount : amounts())
-        sum += tenThousandthsFromText(amount);  // a non-number shows the error box
+        sum = platform::addCents(sum, tenThousandthsFromText(amount));  // a non-number shows the error box
     if (sum == 0)
         return refuse(QStringLiteral("Die Summe der Einzelbuchungen darf nicht 0 sein."));
     const qint64 given = parseTenThousandths(edSumme->text()).value_or(0);

@@ -78,9 +78,9 @@ PartsRecalc recalcParts(const QStringList& amounts, const QString& total, const 
     PartsRecalc result;
     if (!amounts.isEmpty() && !amounts.first().isEmpty()) {
         for (const QString& amount : amounts)
-            result.sumCents += partAmountCents(amount);
+            result.sumCents = platform::addCents(result.sumCents, partAmountCents(amount));
         if (!total.isEmpty())
-            result.difference = platform::formatCents(lenientCents(total) - result.sumCents);
+            result.difference = platform::formatCents(platform::addCents(lenientCents(total), -result.sumCents));
     }
     result.label = platform::formatCents(result.sumCents) + u' ' + currency;
     if (!total.isEmpty())
@@ -113,7 +113,7 @@ std::optional<qint64> parseTenThousandths(const QString& text) {
     bool fractionOk = false;
     const qint64 fractionValue = kept.toLongLong(&fractionOk);
     if (!wholeOk || !fractionOk || value > (std::numeric_limits<qint64>::max() - 10000) / 10000)
-        return *cents * 100;  // a form only the cents reader knows
+        return std::nullopt;  // beyond four places in 64 bits
     value = value * 10000 + fractionValue;
     // Half to even on the digits beyond the fourth place.
     const QString rest = fraction.mid(4);

@@ -107,11 +107,11 @@ EvaluationResult runEvaluation(const store::TcsvList& ledger, CategoryEntries& e
         for (CategoryEntry& entry : entries) {
             if (!entry.active || !belongsToEntry(query.categoryMode, entry.name, category))
                 continue;
-            entry.cents += cents;
-            result.totalCents += cents;
+            entry.cents = platform::addCents(entry.cents, cents);
+            result.totalCents = platform::addCents(result.totalCents, cents);
             for (PersonSum& sum : result.persons)
                 if (sum.name == person)
-                    sum.cents += cents;
+                    sum.cents = platform::addCents(sum.cents, cents);
             matches.push_back({resultSortKey(*date, i), i});
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/formats.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/guard.h"
@@ -168,6 +169,13 @@ qint64 centsFromText(const QString& text) {
     if (!cents)
         throwNotAFloat(text);
     return *cents;
+}
+
+qint64 addCents(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? MaxCents : -MaxCents;
+    return std::clamp(sum, -MaxCents, MaxCents);
 }
 
 QString formatCents(qint64 cents) { return formatAmount(cents, false); }

@@ -21,6 +21,9 @@ inline constexpr QChar DateSeparator = u'.';
 std::optional<qint64> parseCents(const QString& text);
 // Like parseCents but throws ConversionError ("'x' ist kein gültiger Gleitkommawert.").
 qint64 centsFromText(const QString& text);
+// a + b for sums and balances: stops at the ends of the range instead of wrapping round;
+// the range is kept symmetric, so every result can be negated.
+qint64 addCents(qint64 a, qint64 b);
 // "1234,50" (no thousands separator), "-5,00".
 QString formatCents(qint64 cents);
 // "1.234,50" with thousands separators.

@@ -61,6 +61,14 @@ TEST(Balances, EveryFormOfAmountCountsAsParsed)
     }
 }
 
+TEST(Balances, HugeAmountsDoNotWrapRoundToTheOtherSign)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Ein", "92233720368547758,07"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Ein", "1,00"}});
+    EXPECT_EQ(ledger::computeBalances(*list, Today).current, std::numeric_limits<qint64>::max());
+}
+
 // Only balances that differ from their stored text are written, each as formatCents writes it.
 TEST(Balances, StoredBalanceIsRewrittenUnlessItReadsExactlyAsFormatted)
 {

@@ -104,6 +104,7 @@ TEST(SplitParts, TenThousandthsAreExact) {
         EXPECT_EQ(ledger::parseTenThousandths(text), value) << text.toStdString();
     EXPECT_FALSE(ledger::parseTenThousandths("abc"));
     EXPECT_FALSE(ledger::parseTenThousandths("12.50,"));
+    EXPECT_FALSE(ledger::parseTenThousandths("92233720368547758,07"));  // no room for four places
     EXPECT_THROW(ledger::tenThousandthsFromText("1,2,3"), platform::ConversionError);
 
     const std::pair<qint64, QString> formats[] = {{125000, "12,5"}, {1000000, "100"}, {-5000, "-0,5"}, {1, "0,0001"}};

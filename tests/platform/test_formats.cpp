@@ -76,6 +76,19 @@ TEST(Formats, FormatCentsNeverShowsMinusZero) {
     EXPECT_EQ(formatCents(std::numeric_limits<qint64>::min()), QStringLiteral("-92233720368547758,08"));
 }
 
+// Balances of absurd amounts must not wrap round to the other sign.
+TEST(Formats, AddCentsStopsAtTheEndsOfTheRange) {
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 a, b, sum;
+    } cases[] = {
+        {150, -200, -50}, {Max, 1, Max}, {Max, Max, Max}, {-Max, -1, -Max}, {-Max, -Max, -Max},
+        {Max, -Max, 0},   {std::numeric_limits<qint64>::min(), 0, -Max},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addCents(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
 TEST(Formats, ParseInt64IsStrict) {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
         {"42", 42}, {"-42", -42}, {" 7 ", 7}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
