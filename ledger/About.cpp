@@ -7,9 +7,7 @@ namespace ledger {
 
 TF_About::TF_About(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    makeFixedSize();
     connect(bnOK, &QPushButton::clicked, this, [this] { setModalResult(platform::mrOk); });
     FormCreate();
 }

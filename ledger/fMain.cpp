@@ -27,11 +27,11 @@ TFrm_Main::~TFrm_Main() {
 }
 
 void TFrm_Main::bind(QAction* action, void (TFrm_Main::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, platform::guardedSlot(this, handler));
 }
 
 void TFrm_Main::bind(QAbstractButton* button, void (TFrm_Main::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+    connect(button, &QAbstractButton::clicked, this, platform::guardedSlot(this, handler));
 }
 
 void TFrm_Main::connectCommands() {

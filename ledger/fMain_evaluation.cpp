@@ -94,8 +94,7 @@ void TFrm_Main::InitEvaluationPage() {
     bind(bnChartKopie, &TFrm_Main::bnChartKopieClick);
     // A choice in a filter's list, also of the item already shown, runs the evaluation.
     const auto onChoice = [this](QComboBox* box, void (TFrm_Main::*handler)()) {
-        connect(box, &QComboBox::activated, this,
-                [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+        connect(box, &QComboBox::activated, this, platform::guardedSlot(this, handler));
     };
     onChoice(cbTime, &TFrm_Main::cbTimeClosePopup);
     onChoice(cbPersons, &TFrm_Main::cbPersonsClosePopup);

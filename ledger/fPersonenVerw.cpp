@@ -22,13 +22,11 @@ const QString PersonsKey = QStringLiteral("Namen");
 
 TF_Personen::TF_Personen(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    makeFixedSize();
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Image1->size()));
 
     auto bind = [this](QPushButton* button, void (TF_Personen::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, platform::guardedSlot(this, handler));
     };
     bind(bnNewPerson, &TF_Personen::bnNewPersonClick);
     bind(bnDelPerson, &TF_Personen::bnDelPersonClick);
@@ -56,11 +54,6 @@ void TF_Personen::SavePersonData() {
     store::PersonNames = text;
     if (!store::WriteIniString(PersonsSection, PersonsKey, text))
         platform::showError(this, QStringLiteral("Die Personenliste konnte nicht gespeichert werden."));
-}
-
-QString TF_Personen::selectedName() const {
-    const QListWidgetItem* item = lbPersonen->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
 }
 
 void TF_Personen::bnNewPersonClick() {

@@ -18,9 +18,6 @@ public:
     void bnRenamePersonClick();
     void bnHelpClick();
     void SavePersonData();
-
-private:
-    QString selectedName() const;
 };
 
 }  // namespace ledger

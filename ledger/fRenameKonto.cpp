@@ -4,9 +4,7 @@ namespace ledger {
 
 TF_RenameKonto::TF_RenameKonto(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    makeFixedSize();
     connect(bnOK, &QPushButton::clicked, this, [this] { setModalResult(platform::mrOk); });
     connect(bnESC, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();

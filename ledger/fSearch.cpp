@@ -55,7 +55,7 @@ TF_Search::TF_Search(QWidget* parent) : platform::Form(parent), m_model(new Sear
     cbSearchType->setCurrentIndex(1);
 
     auto bind = [this](QPushButton* button, void (TF_Search::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, platform::guardedSlot(this, handler));
     };
     bind(bnStart, &TF_Search::bnStartClick);
     bind(Button2, &TF_Search::Button2Click);

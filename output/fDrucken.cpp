@@ -6,9 +6,7 @@ namespace output {
 
 TF_Drucken::TF_Drucken(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    makeFixedSize();
     connect(bnOK, &QPushButton::clicked, this, [this] {
         bnOKClick();
         setModalResult(platform::mrOk);

@@ -10,9 +10,7 @@ namespace output {
 
 TF_Export::TF_Export(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    makeFixedSize();
     connect(bnStart, &QPushButton::clicked, this, [this] { bnStartClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
 }

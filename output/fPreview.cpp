@@ -37,8 +37,7 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::Form(parent), Timer1(new QTi
     Timer1->setSingleShot(true);
 
     const auto bind = [this](QAbstractButton* button, void (TF_Preview::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this, platform::guardedSlot(this, handler));
     };
     bind(bnFirstPage, &TF_Preview::bnFirstPageClick);
     bind(bnDecPage, &TF_Preview::bnDecPageClick);

@@ -20,6 +20,12 @@ void Form::setModalResult(int result) {
         QDialog::done(result == mrOk || result == mrYes ? QDialog::Accepted : QDialog::Rejected);
 }
 
+void Form::makeFixedSize() {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+}
+
 void Form::done(int r) {
     if (m_modalResult == mrNone)
         m_modalResult = r == QDialog::Accepted ? mrOk : mrCancel;

@@ -20,6 +20,8 @@ public:
     void setModalResult(int result);
 
 protected:
+    // Keeps the designed size: no resizing, only title, system menu and close button.
+    void makeFixedSize();
     // Closing without a result set (Escape, the window's close button) means mrCancel.
     void done(int r) override;
     // Places the bottom buttons right-aligned against the reference control: the first

@@ -40,4 +40,10 @@ bool guarded(QWidget* parent, F&& f) {
     }
 }
 
+// A slot that runs the window's handler inside guarded().
+template <typename W>
+auto guardedSlot(W* window, void (W::*handler)()) {
+    return [window, handler] { guarded(window, [&] { (window->*handler)(); }); };
+}
+
 }  // namespace platform
