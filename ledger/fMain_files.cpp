@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <limits>
 
 #include "ledger/fMain.h"
 #include "ledger/ledger_file_setup.h"
@@ -201,7 +202,9 @@ void TFrm_Main::EnableDisableButtons(bool B)
 
 void TFrm_Main::AddFirst()
 {
-    ++store::MaxID;
+    // At the top of the range the opening booking takes the last ID; new bookings are refused then.
+    if (store::MaxID < std::numeric_limits<qint64>::max())
+        ++store::MaxID;
     store::BookingList->DataList.append(ledger::openingBookingLine(*store::BookingList, store::MaxID, platform::ui().today()));
     AddToIndex(store::SortField, store::BookingList->DataList.size() - 1);
     UpdateRowCount();

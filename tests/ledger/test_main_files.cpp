@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "ledger/booking_grid_model.h"
 #include "ledger_rows.h"
@@ -103,6 +104,16 @@ TEST_F(MainFilesTest, NewWritesALedgerWithTheOpeningBookingAtOnce)
     EXPECT_EQ(written.gfc("ID", 0), "2");
     EXPECT_EQ(written.gfc("Datum", 0), "15.06.2024");
     EXPECT_TRUE(w.mnu_Reopen->actions().isEmpty());
+}
+
+TEST_F(MainFilesTest, NewAtTheLastIdKeepsItInsteadOfOverflowing)
+{
+    ledger::TFrm_Main& w = createMainWindow();
+    store::MaxID = std::numeric_limits<qint64>::max();
+    interaction().expectModal(typeName("Konto2023"), "TqkInput");
+    w.Neu1Click();
+    EXPECT_EQ(store::MaxID, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(store::BookingList->gfc("ID", 0), QString::number(store::MaxID));
 }
 
 TEST_F(MainFilesTest, NewReplacesTheExtensionAndRefusesAnExistingName)
