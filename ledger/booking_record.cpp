@@ -73,7 +73,7 @@ QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow,
     return line;
 }
 
-std::optional<qint64> storedNumber(const QString& text) {
+std::optional<qint64> storedNumber(QStringView text) {
     const std::optional<qint64> value = platform::parseInt64(text);
     if (value && *value == std::numeric_limits<qint64>::max())
         return std::nullopt;
@@ -89,7 +89,7 @@ bool newIdLeft(QWidget* parent) {
 
 qint64 highestId(const store::TcsvList& list, qint64 maxId) {
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> id = storedNumber(list.gfc(ID, row));
+        const std::optional<qint64> id = storedNumber(list.gfcView(ID, row));
         if (id && *id > maxId)
             maxId = *id;
     }
@@ -99,7 +99,7 @@ qint64 highestId(const store::TcsvList& list, qint64 maxId) {
 qint64 NextBelegNr(const store::TcsvList& list) {
     qint64 largest = 0;
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> nr = storedNumber(list.gfc(Beleg, row));
+        const std::optional<qint64> nr = storedNumber(list.gfcView(Beleg, row));
         if (nr && *nr > largest)
             largest = *nr;
     }

@@ -44,7 +44,7 @@ QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow,
 
 // A stored ID or receipt number as an integer. Empty texts, texts that are not
 // integers and numbers whose successor would overflow give nullopt.
-std::optional<qint64> storedNumber(const QString& text);
+std::optional<qint64> storedNumber(QStringView text);
 
 // False, after the error box, when MaxID cannot be raised any more: a new ID must never
 // wrap round to one in use.

@@ -55,7 +55,7 @@ qint64 highestBookingId(const store::TcsvList& list, qint64 current)
     const QString idField = QStringLiteral("ID");
     qint64 highest = current;
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> id = platform::parseInt64(list.gfc(idField, row));
+        const std::optional<qint64> id = platform::parseInt64(list.gfcView(idField, row));
         if (id && *id <= std::numeric_limits<qint32>::max() && *id > highest)
             highest = *id;
     }

@@ -182,9 +182,10 @@ QString formatCents(qint64 cents) { return formatAmount(cents, false); }
 
 QString formatCentsGrouped(qint64 cents) { return formatAmount(cents, true); }
 
-std::optional<qint64> parseInt64(const QString& text) {
-    const QString trimmed = text.trimmed();
-    const QStringView s(trimmed);
+std::optional<qint64> parseInt64(const QString& text) { return parseInt64(QStringView(text)); }
+
+std::optional<qint64> parseInt64(QStringView text) {
+    const QStringView s = text.trimmed();
     qsizetype pos = 0;
     bool negative = false;
     if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))

@@ -32,6 +32,8 @@ QString formatCentsGrouped(qint64 cents);
 // Strict parse of an integer (optional sign, digits only, blanks around ignored);
 // nullopt on overflow.
 std::optional<qint64> parseInt64(const QString& text);
+// The same on a view, for fields read in place.
+std::optional<qint64> parseInt64(QStringView text);
 
 // Parses "d.m.yyyy", "d.m.yy", "d.m" (current year of `today`), with spaces around
 // numbers and separators and one optional trailing "."; nullopt when not a date.
