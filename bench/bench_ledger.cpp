@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ledger/balances.h"
+#include "ledger/booking_record.h"
+#include "ledger/ledger_file_setup.h"
 #include "ledger/row_index_build.h"
 #include "platform/formats.h"
 #include "store/qk_csv.h"
@@ -84,8 +86,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum", "index Text",
-                "sort by date", "balances", "again", "new booking", "save file", "read file", "after reading");
+    std::printf("%10s %14s %14s %14s %14s %14s %14s %14s %14s %14s %14s %14s\n", "bookings", "index Datum",
+                "index Text", "sort by date", "balances", "again", "new booking", "save file", "read file",
+                "after reading", "next Beleg", "highest ID");
     for (const int bookings : sizesFrom(app.arguments())) {
         store::TcsvList list;
         generate(list, bookings);
@@ -96,19 +99,19 @@ int main(int argc, char** argv)
         const double byText = bestOfRuns([&] { ledger::buildRowIndex(index, list, "Buchungstext"); });
         // Once only: the generated order is shuffled, a second run would find it sorted.
         const double reorder = once([&] { list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list)); });
-        const auto balancePass = [&] {
-            const ledger::Balances result = ledger::computeBalances(list, QDate(2024, 6, 15));
+        const auto balancePass = [&](ledger::RowOrder rows) {
+            const ledger::Balances result = ledger::computeBalances(list, QDate(2024, 6, 15), rows);
             ledger::writeBalances(list, result.running);
         };
         // The first run writes every "Bestand"; later ones find them as they are.
-        const double balances = once(balancePass);
-        const double again = bestOfRuns(balancePass);
+        const double balances = once([&] { balancePass(ledger::RowOrder::Any); });
+        const double again = bestOfRuns([&] { balancePass(ledger::RowOrder::Any); });
         // What the main window does after storing a booking: rows into date order, the
         // balance pass, the index of the grid's sort field.
         list.DataList.append(list.DataList.first());
         const double newBooking = once([&] {
             list.DataList = ledger::reorderedRows(list.DataList, ledger::dateOrder(list));
-            balancePass();
+            balancePass(ledger::RowOrder::ByDate);
             ledger::buildRowIndex(index, list, "Datum");
         });
         const double save = bestOfRuns([&] { list.SavecsvFile(path); });
@@ -120,8 +123,13 @@ int main(int argc, char** argv)
             ledger::buildRowIndex(index, read, "Datum");
             ledger::writeBalances(read, ledger::computeBalances(read, QDate(2024, 6, 15)).running);
         });
-        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms\n",
-                    bookings, byDate, byText, reorder, balances, again, newBooking, save, load, startUp);
+        // The new-booking dialog's receipt number and the highest ID at start-up.
+        const double nextBeleg = bestOfRuns([&] { ledger::NextBelegNr(read); });
+        const double highestId = bestOfRuns([&] { ledger::highestBookingId(read, 0); });
+        std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms"
+                    " %11.0f ms %11.0f ms\n",
+                    bookings, byDate, byText, reorder, balances, again, newBooking, save, load, startUp, nextBeleg,
+                    highestId);
     }
     return 0;
 }

@@ -76,7 +76,7 @@ QString monthAndYear(const QDate& date)
 
 }  // namespace
 
-Balances computeBalances(const store::TcsvList& list, const QDate& today)
+Balances computeBalances(const store::TcsvList& list, const QDate& today, RowOrder rows)
 {
     const QString datum = QStringLiteral("Datum");
     const QString ein = QStringLiteral("Ein");
@@ -105,7 +105,9 @@ Balances computeBalances(const store::TcsvList& list, const QDate& today)
     QDate first = today;
     QDate last(1900, 1, 1);
     qint64 running = 0;
-    for (const qint64 row : dateOrder(list, readRecord)) {
+    const std::vector<qint64> order =
+        rows == RowOrder::ByDate ? dateOrderOfSortedRows(list, readRecord) : dateOrder(list, readRecord);
+    for (const qint64 row : order) {
         const QDate date = dateOf[size_t(row)];
         first = std::min(first, date);
         last = std::max(last, date);

@@ -19,10 +19,14 @@ struct Balances {
     QDate lastDate;
 };
 
+// How the records lie: in any order, or in date order as SortDataList leaves them,
+// which spares the pass its own sort.
+enum class RowOrder { Any, ByDate };
+
 // Visits the records in the order of a "Datum" index. A date that is missing or no
 // date counts as today; an amount that is no number counts 0, and an "Ein" that is
 // not empty decides the record even then.
-Balances computeBalances(const store::TcsvList& list, const QDate& today);
+Balances computeBalances(const store::TcsvList& list, const QDate& today, RowOrder rows = RowOrder::Any);
 
 // Stores each running balance in the record's "Bestand".
 void writeBalances(store::TcsvList& list, const std::vector<qint64>& running);

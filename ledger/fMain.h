@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "ledger/balances.h"
 #include "output/evaluation_list.h"
 #include "store/data.h"
 #include "ui_TFrm_Main.h"
@@ -67,7 +68,8 @@ public:
     void SetSortedList(const QString& SortName);
     void AddToIndex(const QString& SortName, qint64 Idx);
     void SortDataList();
-    void CalcMoney();
+    // ByDate when the caller has just put the rows into date order (SortDataList).
+    void CalcMoney(RowOrder rows = RowOrder::Any);
     // The text of one cell, fetched by the grid's model when it paints.
     QString sgBillGetValue(int ACol, int ARow) const;
     void sgBillHeaderClick(int Column);

@@ -100,7 +100,7 @@ void TFrm_Main::BookingStored(const QString& ID) {
     // The balance pass reads the date order itself: one index, built after it.
     const QString sortedBy = store::SortField;
     SortDataList();
-    CalcMoney();
+    CalcMoney(RowOrder::ByDate);
     SetSortedList(sortedBy);
     UpdateRowCount();
     RefreshGrid();

@@ -59,10 +59,10 @@ void TFrm_Main::SortDataList()
     list.DataList = reorderedRows(list.DataList, dateOrder(list));
 }
 
-void TFrm_Main::CalcMoney()
+void TFrm_Main::CalcMoney(RowOrder rows)
 {
     const QDate today = platform::ui().today();
-    const Balances balances = computeBalances(*store::BookingList, today);
+    const Balances balances = computeBalances(*store::BookingList, today, rows);
     writeBalances(*store::BookingList, balances.running);
 
     platform::showSignColour(lbBestand, balances.current < 0);

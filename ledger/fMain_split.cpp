@@ -48,7 +48,7 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
 
     SortDataList();
     SetSortedList(store::SortField);
-    CalcMoney();
+    CalcMoney(RowOrder::ByDate);
     UpdateRowCount();
 
     // The records moved; the new booking is found by its ID.
@@ -80,7 +80,7 @@ void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P)
         }
     }
     store::SaveData(store::CurrentFileName, this);
-    CalcMoney();
+    CalcMoney(RowOrder::ByDate);
 }
 
 }  // namespace ledger

@@ -184,6 +184,54 @@ std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& vi
     return order;
 }
 
+std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit)
+{
+    // Keys compare as the sort does: by their codes where that is the collation's order,
+    // else by the collation.
+    const auto compareKeys = [](const QString& a, const QString& b) {
+        if (a == b)
+            return 0;
+        if (collatesByCodes(a) && collatesByCodes(b))
+            return a < b ? -1 : 1;
+        return platform::compareText(a, b);
+    };
+
+    const qint64 count = list.DataList.size();
+    std::vector<qint64> runStarts;  // from the last run to the first
+    QString key;
+    QString next;  // the key of the record after `row`
+    for (qint64 row = count - 1; row >= 0; --row) {
+        if (visit)
+            visit(row);
+        key.truncate(0);
+        appendRecordDateKey(key, list, row);
+        if (row < count - 1) {
+            const int order = compareKeys(key, next);
+            if (order > 0) {
+                // Out of order: the sort decides, and visits only the records not yet visited.
+                return dateOrder(list, [&](qint64 rest) {
+                    if (visit && rest < row)
+                        visit(rest);
+                });
+            }
+            if (order < 0)
+                runStarts.push_back(row + 1);
+        }
+        key.swap(next);
+    }
+    if (count > 0)
+        runStarts.push_back(0);
+
+    std::vector<qint64> order;
+    order.reserve(size_t(count));
+    for (size_t run = runStarts.size(); run-- > 0;) {
+        const qint64 end = run > 0 ? runStarts[run - 1] : count;
+        for (qint64 row = end - 1; row >= runStarts[run]; --row)
+            order.push_back(row);
+    }
+    return order;
+}
+
 QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order)
 {
     QStringList result;

@@ -32,6 +32,12 @@ using RecordVisit = std::function<void(qint64 row)>;
 // other fields of every record reads them there and touches each row only once.
 std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& visit = {});
 
+// dateOrder for records that already lie in date order, as reorderedRows leaves them
+// after dateOrder, found without sorting: each run of equal keys from its last record
+// to its first. Records that turn out not to lie in date order get dateOrder itself;
+// `visit` is called once for every record either way.
+std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit = {});
+
 // The rows in the given order.
 QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order);
 

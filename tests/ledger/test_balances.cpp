@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ledger/balances.h"
+#include "ledger/row_index_build.h"
 #include "ledger_rows.h"
 #include "platform/formats.h"
 
@@ -34,6 +35,27 @@ TEST(Balances, RunInDateOrderAndStopTodayBeforeLaterBookings)
     EXPECT_EQ(balances.current, 6975);
     EXPECT_EQ(balances.firstDate, QDate(2024, 2, 1));
     EXPECT_EQ(balances.lastDate, QDate(2024, 6, 16));
+}
+
+// Equal dates and receipt numbers run in the sort's tie order; a pass told that the
+// rows lie in date order must give the very same balances.
+TEST(Balances, RowsKnownInDateOrderGiveTheSameBalancesOverEqualKeys)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Ein", "1,00"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "5"}, {"Aus", "2,00"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Aus", "4,00"}});
+    addRecord(*list, {{"Beleg", "5"}, {"Ein", "8,00"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Ein", "16,00"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "5"}, {"Aus", "32,00"}});
+    list->DataList = ledger::reorderedRows(list->DataList, ledger::dateOrder(*list));
+
+    const ledger::Balances any = ledger::computeBalances(*list, Today);
+    const ledger::Balances byDate = ledger::computeBalances(*list, Today, ledger::RowOrder::ByDate);
+    EXPECT_EQ(byDate.running, any.running);
+    EXPECT_EQ(byDate.current, any.current);
+    EXPECT_EQ(byDate.firstDate, any.firstDate);
+    EXPECT_EQ(byDate.lastDate, any.lastDate);
 }
 
 TEST(Balances, AmountsThatAreNoNumbersCountZero)

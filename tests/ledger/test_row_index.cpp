@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ledger/row_index_build.h"
 #include "ledger/sort_keys.h"
 #include "ledger_rows.h"
@@ -159,6 +161,33 @@ TEST(RowIndex, DateOrderIsTheOrderOfTheDateIndex)
         ledger::buildRowIndex(index, *list, "Datum");
         const std::vector<qint64> order = ledger::dateOrder(*list);
         EXPECT_EQ(QList<qint64>(order.cbegin(), order.cend()), rowsOf(index));
+    }
+}
+
+// Rows put into date order hold equal keys in runs; the order found without sorting
+// must be the sort's own, tie order included. Rows not in date order get the sort.
+TEST(RowIndex, DateOrderOfSortedRowsIsTheSortsOrderAndVisitsEachRecordOnce)
+{
+    const std::vector<std::vector<std::pair<QString, QString>>> ledgers = {
+        {{"02.01.2024", "5"}, {"01.01.2024", "5"}, {"02.01.2024", "5"}, {"", "4"}, {"02.01.2024", "5"},
+         {"", "4"}, {"01.01.2024", "7"}},
+        {{"02.01.2024", "5"}, {"01.01.2024", "123456789"}, {"02.01.2024", "5"}, {"01.01.2024", "123456789"}},
+        {{"02.01.2024", "A"}, {"01.01.2024", "5"}, {"02.01.2024", "a"}, {"1.1.24", "5"}, {"02.01.2024", "A"}},
+        {},
+    };
+    for (const auto& records : ledgers) {
+        auto list = emptyLedger();
+        for (const auto& [date, receipt] : records)
+            addRecord(*list, {{"Datum", date}, {"Beleg", receipt}});
+        for (const bool sorted : {false, true}) {
+            if (sorted)
+                list->DataList = ledger::reorderedRows(list->DataList, ledger::dateOrder(*list));
+            std::vector<int> visits(size_t(list->DataList.size()), 0);
+            const std::vector<qint64> order =
+                ledger::dateOrderOfSortedRows(*list, [&](qint64 row) { ++visits[size_t(row)]; });
+            EXPECT_EQ(order, ledger::dateOrder(*list)) << records.size() << (sorted ? " sorted" : " unsorted");
+            EXPECT_TRUE(std::all_of(visits.cbegin(), visits.cend(), [](int count) { return count == 1; }));
+        }
     }
 }
 
