@@ -1,7 +1,6 @@
 #include "ledger/FMoreInfo.h"
 
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QMenu>
 
 #include "store/qk_tools_fmx.h"

@@ -3,7 +3,6 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include "ledger/booking_record.h"

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QShowEvent>
-#include <QTableWidget>
 
 #include "platform/guard.h"
 

@@ -1,6 +1,5 @@
 // The "Auswertung" page: filters, the evaluation run and its result views.
 
-#include <QHeaderView>
 
 #include "ledger/fChooseKat.h"
 #include "ledger/fMain.h"

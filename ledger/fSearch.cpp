@@ -1,7 +1,6 @@
 #include "ledger/fSearch.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QKeyEvent>
 
 #include "ledger/booking_search.h"

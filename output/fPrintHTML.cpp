@@ -1,6 +1,5 @@
 #include "output/fPrintHTML.h"
 
-#include <QAbstractItemView>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>

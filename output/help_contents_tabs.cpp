@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <algorithm>
 
 #include "output/uHelpHtmFMX.h"

@@ -81,6 +81,4 @@ QByteArray collationKey(const QString& text) { return icuCollator().key(text); }
 
 QString lowerText(const QString& text) { return germanLocale().toLower(text); }
 
-QString upperText(const QString& text) { return germanLocale().toUpper(text); }
-
 }  // namespace platform

@@ -15,6 +15,5 @@ bool sameText(const QString& a, const QString& b);
 // A key whose byte order equals compareText order, for sorting large lists fast.
 QByteArray collationKey(const QString& text);
 QString lowerText(const QString& text);
-QString upperText(const QString& text);
 
 }  // namespace platform

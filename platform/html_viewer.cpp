@@ -1,6 +1,5 @@
 #include "platform/html_viewer.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>

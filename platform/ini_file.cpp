@@ -123,33 +123,6 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const {
-    const int s = findSection(section);
-    return s >= 0 && findKey(s, key) >= 0;
-}
-
-QStringList IniFile::sectionKeys(const QString& section) const {
-    QStringList keys;
-    const int s = findSection(section);
-    if (s < 0)
-        return keys;
-    for (int i = s + 1; i < m_lines.size() && !sectionName(m_lines.at(i)); ++i) {
-        if (const auto name = keyName(m_lines.at(i)))
-            keys.append(*name);
-    }
-    return keys;
-}
-
-void IniFile::eraseSection(const QString& section) {
-    for (int s = findSection(section); s >= 0; s = findSection(section)) {
-        int end = s + 1;
-        while (end < m_lines.size() && !sectionName(m_lines.at(end)))
-            ++end;
-        m_lines.remove(s, end - s);
-        m_modified = true;
-    }
-}
-
 bool IniFile::updateFile() {
     if (!m_modified)
         return true;

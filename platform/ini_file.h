@@ -18,9 +18,6 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
-    bool hasKey(const QString& section, const QString& key) const;
-    QStringList sectionKeys(const QString& section) const;
-    void eraseSection(const QString& section);
 
     bool isModified() const { return m_modified; }
     // Writes the file when it was changed; false when that write failed.

@@ -87,16 +87,6 @@ std::optional<QStringList> readTextLines(const QString& path) {
     return splitLines(decodeText(*bytes));
 }
 
-std::optional<QStringList> readUtf8Lines(const QString& path) {
-    const auto bytes = readAllBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    const auto text = decodeStrictUtf8(*bytes);
-    if (!text)
-        return std::nullopt;
-    return splitLines(*text);
-}
-
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty())
         return false;

@@ -11,8 +11,6 @@ namespace platform {
 // Lines of the file; a final line break adds no empty line. nullopt when the file
 // cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path);
-// Same, but decoding strictly as UTF-8 only (nullopt also for invalid UTF-8).
-std::optional<QStringList> readUtf8Lines(const QString& path);
 // Decodes bytes: strict UTF-8 (a leading BOM skipped), else windows-1252.
 QString decodeText(const QByteArray& bytes);
 QStringList splitLines(const QString& text);

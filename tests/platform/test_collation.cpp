@@ -49,9 +49,8 @@ TEST(Collation, KeyOrderEqualsCompareOrder) {
     }
 }
 
-TEST(Collation, LowerAndUpperCaseGerman) {
+TEST(Collation, LowerCaseGerman) {
     EXPECT_EQ(lowerText("ÄRGER Über"), QStringLiteral("ärger über"));
-    EXPECT_EQ(upperText("straße"), QStringLiteral("STRASSE"));
 }
 
 }  // namespace

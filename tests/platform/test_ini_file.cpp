@@ -21,7 +21,7 @@ TEST(IniFile, MatchesNamesIgnoringCaseAndKeepsEverythingElse) {
     EXPECT_EQ(ini.readString("design", "MENU", "x"), QStringLiteral("Slate.style"));
     EXPECT_EQ(ini.readString("Design", "Missing", "x"), QStringLiteral("x"));
     EXPECT_EQ(ini.readString("Nosection", "Menu", "x"), QStringLiteral("x"));
-    EXPECT_EQ(ini.sectionKeys("WINDOWPOS"), QStringList{"Main"});
+    EXPECT_EQ(ini.readString("WINDOWPOS", "main", "x"), QStringLiteral("1#2#3#4#0"));
 
     ini.writeString("DESIGN", "menu", "Dark.style");     // replaced in place, stored name kept
     ini.writeString("design", "Neu", "1");               // new key at the end of its section
@@ -61,9 +61,6 @@ TEST(IniFile, TypedReadsFallBackToTheirDefault) {
     EXPECT_EQ(ini.readInteger("A", "big", 7), 7);
     EXPECT_TRUE(ini.readBool("A", "b", false));
     EXPECT_FALSE(ini.readBool("A", "missing", false));
-    EXPECT_TRUE(ini.hasKey("a", "B"));
-    ini.eraseSection("a");
-    EXPECT_FALSE(ini.hasKey("A", "b"));
 }
 
 TEST(IniFile, WritesOnlyWhenChangedAndReportsFailure) {

@@ -20,7 +20,6 @@ TEST(TextFile, WritesBomAndLfAndReadsTheLinesBack) {
     ASSERT_TRUE(writeTextLines(path, lines));
     EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF") + lines[0].toUtf8() + "\n\n" + lines[2].toUtf8() + "\n");
     EXPECT_EQ(readTextLines(path), lines);
-    EXPECT_EQ(readUtf8Lines(path), lines);
 }
 
 TEST(TextFile, DecodesStrictUtf8ElseWindows1252) {
@@ -30,12 +29,11 @@ TEST(TextFile, DecodesStrictUtf8ElseWindows1252) {
     EXPECT_EQ(decodeText("\xC3"), QStringLiteral("Ã"));  // truncated UTF-8 is not UTF-8
 }
 
-TEST(TextFile, ReadFallsBackToWindows1252OnlyWhereAllowed) {
+TEST(TextFile, ReadFallsBackToWindows1252AndReportsAMissingFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("k.dat");
     writeBytes(path, "K\xE4se\r\nBrot\n");
     EXPECT_EQ(readTextLines(path), QStringList({QStringLiteral("Käse"), QStringLiteral("Brot")}));
-    EXPECT_FALSE(readUtf8Lines(path).has_value());
     EXPECT_FALSE(readTextLines(dir.filePath("missing")).has_value());
 }
 
