@@ -46,9 +46,7 @@ TF_Splittbuchung::TF_Splittbuchung(QWidget* parent) : platform::Form(parent) {
     PopupMenu1->addSeparator();
     Einzelbuchunglschen1 = PopupMenu1->addAction(QStringLiteral("Einzelbuchung löschen"));
 
-    auto guard = [this](void (TF_Splittbuchung::*handler)()) {
-        return [this, handler] { platform::guarded(this, [&] { (this->*handler)(); }); };
-    };
+    const auto guard = [this](void (TF_Splittbuchung::*handler)()) { return platform::guardedSlot(this, handler); };
     connect(bnAdd, &QPushButton::clicked, this, guard(&TF_Splittbuchung::bnAddClick));
     connect(bnOK, &QPushButton::clicked, this, guard(&TF_Splittbuchung::bnOKClick));
     connect(bnHelp, &QPushButton::clicked, this, guard(&TF_Splittbuchung::bnHelpClick));
