@@ -14,7 +14,6 @@
 
 #include "ledger/balances.h"
 #include "ledger/booking_record.h"
-#include "ledger/ledger_file_setup.h"
 #include "ledger/row_index_build.h"
 #include "platform/formats.h"
 #include "store/qk_csv.h"
@@ -125,7 +124,7 @@ int main(int argc, char** argv)
         });
         // The new-booking dialog's receipt number and the highest ID at start-up.
         const double nextBeleg = bestOfRuns([&] { ledger::NextBelegNr(read); });
-        const double highestId = bestOfRuns([&] { ledger::highestBookingId(read, 0); });
+        const double highestId = bestOfRuns([&] { ledger::highestId(read, 0); });
         std::printf("%10d %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms %11.0f ms"
                     " %11.0f ms %11.0f ms\n",
                     bookings, byDate, byText, reorder, balances, again, newBooking, save, load, startUp, nextBeleg,

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ledger/fMain.h"
+#include "ledger/booking_record.h"
 #include "ledger/ledger_file_setup.h"
 #include "ledger/recent_files.h"
 #include "platform/guard.h"
@@ -218,7 +219,7 @@ void TFrm_Main::CheckCSV_StdHeaders(const QString& fld)
 
 void UpdateMaxID()
 {
-    store::MaxID = highestBookingId(*store::BookingList, store::MaxID);
+    store::MaxID = highestId(*store::BookingList, store::MaxID);
 }
 
 QString NextFieldNr()

@@ -50,18 +50,6 @@ QString openingBookingLine(const store::TcsvList& list, qint64 id, const QDate& 
     return line;
 }
 
-qint64 highestBookingId(const store::TcsvList& list, qint64 current)
-{
-    const QString idField = QStringLiteral("ID");
-    qint64 highest = current;
-    for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> id = platform::parseInt64(list.gfcView(idField, row));
-        if (id && *id <= std::numeric_limits<qint32>::max() && *id > highest)
-            highest = *id;
-    }
-    return highest;
-}
-
 QString nextFieldNumber(const store::TcsvList& list)
 {
     qint64 highest = 0;

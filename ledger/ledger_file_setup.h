@@ -15,9 +15,6 @@ namespace ledger {
 // to edit it to the opening balance.
 QString openingBookingLine(const store::TcsvList& list, qint64 id, const QDate& today);
 
-// The larger of `current` and every record's "ID" that is an integer of 32 bits.
-qint64 highestBookingId(const store::TcsvList& list, qint64 current);
-
 // One above the largest field number of the definitions (a number that is no
 // integer counts 0).
 QString nextFieldNumber(const store::TcsvList& list);

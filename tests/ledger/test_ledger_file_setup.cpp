@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ledger/booking_record.h"
 #include "ledger/ledger_file_setup.h"
 #include "ledger_rows.h"
 
@@ -21,7 +22,9 @@ TEST(LedgerFileSetup, OpeningBookingRecordBytes)
     EXPECT_EQ(line, expected);
 }
 
-TEST(LedgerFileSetup, HighestIdNeverLowersAndSkipsWhatIsNoSmallInteger)
+// One rule for the start-up scan and the booking dialog: a larger ID than any held
+// raises MaxID, anything that is no integer or would overflow is skipped.
+TEST(LedgerFileSetup, HighestIdNeverLowersAndSkipsWhatIsNoInteger)
 {
     struct Case {
         std::initializer_list<const char*> ids;
@@ -33,13 +36,14 @@ TEST(LedgerFileSetup, HighestIdNeverLowersAndSkipsWhatIsNoSmallInteger)
         {{"3", "10"}, 50, 50},
         {{"", "abc", "4,5", "12"}, 1, 12},
         {{"2147483647"}, 1, 2147483647},
-        {{"2147483648", "99999999999999999999", "5"}, 1, 5},
+        {{"2147483648", "99999999999999999999", "5"}, 1, 2147483648},
+        {{"9223372036854775807", "5"}, 1, 5},
     };
     for (const Case& c : cases) {
         auto list = emptyLedger();
         for (const char* id : c.ids)
             addRecord(*list, {{"ID", id}, {"Beleg", "1"}});
-        EXPECT_EQ(ledger::highestBookingId(*list, c.before), c.after) << c.after;
+        EXPECT_EQ(ledger::highestId(*list, c.before), c.after) << c.after;
     }
 }
 
