@@ -46,11 +46,15 @@ void TF_Personen::FormCreate() {
         lbPersonen->setCurrentRow(0);
 }
 
-void TF_Personen::SavePersonData() {
+QString TF_Personen::personsText() const {
     QStringList names;
     for (int i = 0; i < lbPersonen->count(); ++i)
         names.append(lbPersonen->item(i)->text());
-    const QString text = personsTextFromNames(names);
+    return personsTextFromNames(names);
+}
+
+void TF_Personen::SavePersonData() {
+    const QString text = personsText();
     store::PersonNames = text;
     if (!store::WriteIniString(PersonsSection, PersonsKey, text))
         platform::showError(this, QStringLiteral("Die Personenliste konnte nicht gespeichert werden."));
@@ -99,10 +103,7 @@ void TF_Personen::bnRenamePersonClick() {
 
     if (store::BookingList) {
         renamePersonInBookings(*store::BookingList, oldName, newName);
-        QStringList names;
-        for (int i = 0; i < lbPersonen->count(); ++i)
-            names.append(lbPersonen->item(i)->text());
-        const QString text = personsTextFromNames(names);
+        const QString text = personsText();
         if (!text.isEmpty())
             store::BookingList->SetSectionKeyVal(PersonsSection, PersonsKey, text);
         // Without an open ledger there is no file to write; SaveData reports a failed write.

@@ -18,6 +18,10 @@ public:
     void bnRenamePersonClick();
     void bnHelpClick();
     void SavePersonData();
+
+private:
+    // The listed names in the settings' form: each followed by the terminator.
+    QString personsText() const;
 };
 
 }  // namespace ledger
