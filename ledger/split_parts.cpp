@@ -66,10 +66,6 @@ QString cleanPartValue(const QString& value) {
     return platform::replaceChars(platform::lineBreaksToBlank(value), valueSeparators + PartLineBreak);
 }
 
-qint64 partAmountCents(const QString& amount) {
-    return platform::centsFromText(amount);
-}
-
 qint64 lenientCents(const QString& text) {
     return platform::parseCents(text).value_or(0);
 }
@@ -78,7 +74,7 @@ PartsRecalc recalcParts(const QStringList& amounts, const QString& total, const 
     PartsRecalc result;
     if (!amounts.isEmpty() && !amounts.first().isEmpty()) {
         for (const QString& amount : amounts)
-            result.sumCents = platform::addCents(result.sumCents, partAmountCents(amount));
+            result.sumCents = platform::addCents(result.sumCents, platform::centsFromText(amount));
         if (!total.isEmpty())
             result.difference = platform::formatCents(platform::addCents(lenientCents(total), -result.sumCents));
     }

@@ -44,8 +44,6 @@ QString memoFromPartText(const QString& partText);
 // A person, category or amount of a part: separators and line breaks become blanks.
 QString cleanPartValue(const QString& value);
 
-// The amount of a part in cents; throws platform::ConversionError for a non-number.
-qint64 partAmountCents(const QString& amount);
 // A total typed by the user: a text that is no number counts as 0.
 qint64 lenientCents(const QString& text);
 
