@@ -1,6 +1,7 @@
 // Booking commands of the main window: new income and expense, edit, delete.
 
 #include "ledger/booking_record.h"
+#include "ledger/categories.h"
 #include "ledger/fBeleg.h"
 #include "ledger/fMain.h"
 #include "ledger/split_parts.h"
@@ -80,8 +81,8 @@ void TFrm_Main::EditKontoEntry(qint64 P) {
         return;
     dialog.edBuchung->setPlainText(field("Buchungstext"));
     const QString category = field("Kategorie");
-    dialog.cbKat->setEditText(store::GetToken(u':', category, 1));
-    dialog.cbUKat->setEditText(category.contains(u':') ? store::GetToken(u':', category, 2) : QString());
+    dialog.cbKat->setEditText(store::GetToken(CategorySeparator, category, 1));
+    dialog.cbUKat->setEditText(store::GetToken(CategorySeparator, category, 2));
     dialog.cbKatCloseup();
     const QString in = field("Ein");
     const QString out = field("Aus");
