@@ -1,30 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "ledger/booking_search.h"
+#include "ledger_rows.h"
 #include "platform/guard.h"
 #include "store/qk_csv.h"
 
 namespace {
 
-const QChar F(0x0001);
-const QChar V(0x0008);
+using testing_ledger::storedRow;
 
 store::TcsvList ledgerWithBookings() {
-    store::TcsvList list;
-    list.NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
-                                "Bestand", "ID", "Person", "Splittbuchung", "Datalink", "Bildliste"}
-                        .join(F));
-    auto row = [](std::initializer_list<std::pair<int, QString>> fields) {
-        QStringList parts;
-        for (const auto& [nr, value] : fields)
-            parts << QString::number(nr) + V + value;
-        return parts.join(F);
-    };
-    list.DataList << row({{2, "01.01.2024"}, {3, "Miete Januar"}, {5, "Vermieter"}, {7, "500,10"}})
-                  << row({{2, "02.01.2024"}, {3, "Gehalt"}, {5, "Firma"}, {6, "2000,00"}})
-                  << row({{2, "03.01.2024"}, {3, "MIETE Februar"}, {7, "500,20"}})
-                  << row({{2, "04.01.2024"}, {3, "Einkauf Miete-Zuschuss"}, {4, "Splittbuchung"}, {7, "0,10"}})
-                  << row({{2, "05.01.2024"}, {3, "Mieteinnahme"}, {6, "0,20"}});
+    store::TcsvList list = testing_ledger::standardLedger();
+    list.DataList << storedRow({{2, "01.01.2024"}, {3, "Miete Januar"}, {5, "Vermieter"}, {7, "500,10"}})
+                  << storedRow({{2, "02.01.2024"}, {3, "Gehalt"}, {5, "Firma"}, {6, "2000,00"}})
+                  << storedRow({{2, "03.01.2024"}, {3, "MIETE Februar"}, {7, "500,20"}})
+                  << storedRow({{2, "04.01.2024"}, {3, "Einkauf Miete-Zuschuss"}, {4, "Splittbuchung"}, {7, "0,10"}})
+                  << storedRow({{2, "05.01.2024"}, {3, "Mieteinnahme"}, {6, "0,20"}});
     return list;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ledger/booking_template_search.h"
+#include "ledger_rows.h"
 #include "store/qk_csv.h"
 
 namespace {
+
+using testing_ledger::storedRow;
 
 const QChar F(0x0001);
 const QChar V(0x0008);
@@ -11,23 +14,14 @@ const QChar Part(0x0006);
 const QChar Val(0x0005);
 
 store::TcsvList ledgerWithBookings() {
-    store::TcsvList list;
-    list.NewcsvList(QStringList{"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein", "Aus",
-                                "Bestand", "ID", "Person", "Splittbuchung"}
-                        .join(F));
-    const auto row = [](std::initializer_list<std::pair<int, QString>> fields) {
-        QStringList parts;
-        for (const auto& [nr, value] : fields)
-            parts << QString::number(nr) + V + value;
-        return parts.join(F);
-    };
+    store::TcsvList list = testing_ledger::standardLedger();
     // Two parts: Anna / Brot / Lebensmittel:Bäcker / 3,50 and an empty person / two lines / Schule: / 12
     const QString parts = QString("Anna") + Val + "Brot" + Val + "Lebensmittel:Bäcker" + Val + "3,50" + Val +
                           Part + Val + "Hefte" + QChar(0x0002) + "Stifte" + Val + "Schule:" + Val + "12" + Val;
-    list.DataList << row({{3, "Gehalt März"}, {4, "Lohn"}, {5, "Firma"}, {6, "2000,00"}, {10, "Ben"}})
-                  << row({{3, "Miete"}, {4, "Wohnen:Miete"}, {5, "Vermieter"}, {7, "800,00"}})
-                  << row({{3, "Einkauf MARKT"}, {4, "Splittbuchung"}, {5, "Markt"}, {7, "15,50"},
-                          {10, "Splitt"}, {11, parts}});
+    list.DataList << storedRow({{3, "Gehalt März"}, {4, "Lohn"}, {5, "Firma"}, {6, "2000,00"}, {10, "Ben"}})
+                  << storedRow({{3, "Miete"}, {4, "Wohnen:Miete"}, {5, "Vermieter"}, {7, "800,00"}})
+                  << storedRow({{3, "Einkauf MARKT"}, {4, "Splittbuchung"}, {5, "Markt"}, {7, "15,50"},
+                                {10, "Splitt"}, {11, parts}});
     return list;
 }
 
