@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
-#include <cmath>
 
 #include "ledger/fMain.h"
 #include "ledger/payees.h"
@@ -68,10 +67,8 @@ void TFrm_Main::FormCreate() {
     }
 
     QHeaderView* header = sgBill->horizontalHeader();
-    for (int i = 0; i < header->count(); ++i) {
-        const int current = int(std::lround(double(header->sectionSize(i))));
-        header->resizeSection(i, settings.readInteger(QStringLiteral("Optionen"), columnKey(i), current));
-    }
+    for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, settings.readInteger(QStringLiteral("Optionen"), columnKey(i), header->sectionSize(i)));
 
     store::ShowChartDataList = settings.readBool(QStringLiteral("Optionen"), QStringLiteral("ShowChartDataList"), false);
 
@@ -103,11 +100,9 @@ void TFrm_Main::FormCreate() {
 }
 
 void TFrm_Main::openLastLedger() {
-    const QString& file = store::CurrentFileName;
+    const QString file = store::CurrentFileName;
     if (QFileInfo::exists(file)) {
-        if (store::BookingList->ReadcsvFile(file, store::StdFieldNames)) {
-            for (const char* field : {"Person", "Splittbuchung", "Bildliste"})
-                CheckCSV_StdHeaders(QString::fromLatin1(field));
+        if (ReadLedgerFile(file)) {
             UpdateMaxID();
         } else {
             platform::showInformation(this, RefusedLedgerMessage);
