@@ -39,18 +39,6 @@ void replaceList(const QStringList& lines) {
         store::CategoryList.add(line);
 }
 
-// The categories of all bookings join the list (which ignores those it holds).
-void mergeBookingCategories(store::SortedTextList& list) {
-    if (!store::BookingList)
-        return;
-    const qsizetype rows = store::BookingList->DataList.size();
-    for (qsizetype row = 0; row < rows; ++row) {
-        const QString category = store::BookingList->gfc(CategoryField, row);
-        if (!category.isEmpty())
-            list.add(category);
-    }
-}
-
 CategoryNode& childNamed(QList<CategoryNode>& nodes, const QString& text) {
     for (CategoryNode& node : nodes) {
         if (platform::sameText(node.text, text))
@@ -94,13 +82,11 @@ void RemoveEmptyCategories() {
 }
 
 bool SaveStdCategories() {
-    store::SortedTextList merged = store::CategoryList;
-    mergeBookingCategories(merged);
-    store::CategoryList = merged;
+    AddBookingCategories();
     // A line break inside an entry would split it in two on the next start.
     QStringList lines;
-    lines.reserve(merged.count());
-    for (const QString& entry : merged.items())
+    lines.reserve(store::CategoryList.count());
+    for (const QString& entry : store::CategoryList.items())
         lines.append(cleanListLine(entry));
     if (platform::writeTextLines(categoryFilePath(), lines))
         return true;
@@ -110,7 +96,15 @@ bool SaveStdCategories() {
 }
 
 void AddBookingCategories() {
-    mergeBookingCategories(store::CategoryList);
+    if (!store::BookingList)
+        return;
+    // The list ignores the categories it holds already.
+    const qsizetype rows = store::BookingList->DataList.size();
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QString category = store::BookingList->gfc(CategoryField, row);
+        if (!category.isEmpty())
+            store::CategoryList.add(category);
+    }
 }
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {
