@@ -140,10 +140,9 @@ void TFrm_Main::bnKatEditClick() {
     const QString path = TreeItemPath(item);
     const bool isSub = item->parent() != nullptr;
     QString name = item->text(0);
-    const QString caption = isSub ? item->text(0) : path;
     const QString prompt = isSub ? QStringLiteral("Bitte Kategorienamen (Unterkategorie) ändern")
                                  : QStringLiteral("Bitte Kategorienamen (Hauptkategorie) ändern");
-    if (!store::InputBox(caption, prompt, name, false))
+    if (!store::InputBox(item->text(0), prompt, name, false))
         return;
     name = cleanCategoryName(name);
     if (isBlankName(name)) {
