@@ -3,13 +3,13 @@
 #include <QHeaderView>
 
 #include "ledger/balances.h"
-#include "platform/sign_colour.h"
 #include "ledger/booking_grid_model.h"
 #include "ledger/fMain.h"
 #include "ledger/row_index_build.h"
 #include "ledger/sort_header_view.h"
 #include "ledger/sort_keys.h"
 #include "platform/interaction.h"
+#include "platform/sign_colour.h"
 #include "store/data.h"
 
 namespace ledger {
@@ -20,7 +20,6 @@ namespace {
 constexpr int DefaultColumnWidth = 84;
 // Design widths of "Beleg", "Person" and "Buchungstext"; the others keep the default.
 constexpr std::pair<int, int> DesignWidths[] = {{0, 73}, {2, 90}, {3, 175}};
-
 
 BookingGridModel* gridModel(const QTableView* grid)
 {

@@ -15,7 +15,6 @@
 
 namespace ledger {
 
-
 namespace {
 
 constexpr int ViewButtonDesignWidth = 100;
@@ -127,7 +126,6 @@ QString TFrm_Main::SelectSavedPrinter() {
         ActivePrinter = name;
     return name;
 }
-
 
 void TFrm_Main::Inhalt1Click() {
     store::ShowHelp(QStringLiteral("index.htm"), nullptr);
