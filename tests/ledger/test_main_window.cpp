@@ -210,6 +210,7 @@ TEST_F(MainWindowTest, ShutDownWritesSettingsAndCategoriesOnce) {
     store::DownSort = false;
     store::ShowChartDataList = true;
     w.sgBill->horizontalHeader()->resizeSection(0, 77);
+    w.sgBill->selectRow(1);
     w.mBeenden->trigger();
     ASSERT_TRUE(w.isShutDown());
 
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, ShutDownWritesSettingsAndCategoriesOnce) {
     EXPECT_NE(readSetting(QStringLiteral("Optionen"), QStringLiteral("hcInfo8")), QStringLiteral("<missing>"));
     EXPECT_EQ(readSetting(QStringLiteral("Files"), QStringLiteral("Name1")), QStringLiteral("/a.kvd"));
     EXPECT_EQ(readSetting(QStringLiteral("Files"), QStringLiteral("Name2")), QStringLiteral("/b.kvd"));
-    EXPECT_NE(readSetting(QStringLiteral("Optionen"), QStringLiteral("LastLine")), QStringLiteral("<missing>"));
+    EXPECT_EQ(readSetting(QStringLiteral("Optionen"), QStringLiteral("LastLine")), QStringLiteral("1"));
     EXPECT_NE(readSetting(QStringLiteral("Windowpos"), QStringLiteral("Main")), QStringLiteral("<missing>"));
     EXPECT_TRUE(QFileInfo::exists(store::IncludeTrailingSlash(store::DataDir) + QStringLiteral("StdKat.dat")));
 
