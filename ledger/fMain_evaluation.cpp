@@ -1,5 +1,6 @@
 // The "Auswertung" page: filters, the evaluation run and its result views.
 
+#include <algorithm>
 
 #include "ledger/fChooseKat.h"
 #include "ledger/fMain.h"
@@ -72,7 +73,6 @@ QString withStopNote(const QString& text, const output::EvaluationResult& result
 }
 
 void feedChart(output::TFrBarChart* chart, const QString& header, const output::CategoryEntries& entries) {
-    chart->sgData->setVisible(chart->cbShowDatalist->isChecked());
     chart->RandomColor = true;
     std::vector<std::pair<QString, QString>> rows;
     for (const output::ChartRow& row : output::chartRows(entries))
@@ -110,10 +110,9 @@ void TFrm_Main::InitEvaluationPage() {
 void TFrm_Main::EvaluationViewChanged() {
     if (store::FirstPageChange) {
         store::FirstPageChange = false;
-        if (store::ShowChartDataList) {
+        // The frame shows its data grid whenever the box is ticked.
+        if (store::ShowChartDataList)
             FrBarChart1->cbShowDatalist->setChecked(true);
-            FrBarChart1->sgData->setVisible(true);
-        }
     }
     if (nbAktion->tabText(nbAktion->currentIndex()) != EvaluationPage)
         return;

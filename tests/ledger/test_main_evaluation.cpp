@@ -212,9 +212,11 @@ TEST_F(MainEvaluation, ChartDataListFollowsTheSettingFromTheFirstViewChange) {
     writeSetting("Optionen", "ShowChartDataList", "1");
     ledger::TFrm_Main& main = startWithSampleLedger();
     EXPECT_FALSE(main.FrBarChart1->cbShowDatalist->isChecked());
+    EXPECT_TRUE(main.FrBarChart1->sgData->isHidden());
 
     main.bnKatClick();
     EXPECT_TRUE(main.FrBarChart1->cbShowDatalist->isChecked());
+    EXPECT_FALSE(main.FrBarChart1->sgData->isHidden());
 
     main.FrBarChart1->cbShowDatalist->setChecked(false);
     closeMainWindow();
