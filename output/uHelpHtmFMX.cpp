@@ -80,8 +80,7 @@ THelpForm::THelpForm(QWidget* parent) : QDialog(parent) {
 }
 
 THelpForm::~THelpForm() {
-    if (!(windowState() & Qt::WindowMinimized))
-        SaveHelpWinPos(this, store::HelpSettingsFile, QStringLiteral("HELP"));
+    SaveHelpWinPos(this, store::HelpSettingsFile, QStringLiteral("HELP"));
     WriteHelpInteger(QStringLiteral("HELP"), QStringLiteral("THEMES"), leftWidth());
 }
 
