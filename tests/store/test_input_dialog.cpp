@@ -22,16 +22,6 @@ ScriptedInteraction::ModalAnswer typeAndClick(const QString& text, const QString
     };
 }
 
-// Remembers the folder browser's titles.
-class FolderTitles : public ScriptedInteraction {
-public:
-    QString browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) override {
-        titles.append(caption);
-        return ScriptedInteraction::browseForFolder(parent, caption, startDir);
-    }
-    QStringList titles;
-};
-
 }  // namespace
 
 TEST(InputDialog, OkReturnsTheTextAlsoWhenEmpty) {
@@ -109,13 +99,11 @@ TEST(InputDialog, ActivationMovesADialogAtTheTopDown) {
     }
 }
 
-TEST(InputDialog, FolderButtonTitleAndChoice) {
+TEST(InputDialog, FolderButtonStartsAtHomeWithItsTitleAndTakesTheChoice) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    auto owned = std::make_unique<FolderTitles>();
-    FolderTitles& scripted = *owned;
-    auto previous = platform::setInteraction(std::move(owned));
-    scripted.expectFolder("/mnt/server/ablage").expectFolder("");
+    ScriptedInteractionScope scripted;
+    scripted->expectFolder("/mnt/server/ablage").expectFolder("");
 
     TqkInput dialog;
     dialog.edInput->setText("vorher");
@@ -127,7 +115,10 @@ TEST(InputDialog, FolderButtonTitleAndChoice) {
     dialog.bnDirClick();  // cancelled
     EXPECT_EQ(dialog.edInput->text(), "/mnt/server/ablage");
 
-    EXPECT_EQ(scripted.titles, QStringList({"Netzwerkort wählen:", "Wählen Sie ein Verzeichnis aus"}));
-    scripted.verifyAllConsumed();
-    platform::setInteraction(std::move(previous));
+    const auto& asked = scripted->folderRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].caption, "Netzwerkort wählen:");
+    EXPECT_EQ(asked[1].caption, "Wählen Sie ein Verzeichnis aus");
+    for (const FolderRequest& request : asked)
+        EXPECT_EQ(request.startDir, home.path());
 }
