@@ -1,6 +1,5 @@
 #include "platform/collation.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <unicode/ucol.h>
 
@@ -14,8 +13,8 @@ const QLocale& germanLocale() {
 }
 
 // QCollator offers no bytes for its sort keys, so comparisons and keys both come
-// from one ICU collator set up as QCollator sets up its own: German, secondary
-// strength (case ignored, accents not), punctuation not ignored.
+// from one ICU collator set up as a German case-insensitive QCollator sets up its
+// own: secondary strength (case ignored, accents not), punctuation not ignored.
 class IcuCollator {
 public:
     IcuCollator() {
@@ -63,15 +62,6 @@ const IcuCollator& icuCollator() {
 int sign(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace
-
-const QCollator& germanCollator() {
-    static const QCollator collator = [] {
-        QCollator c(germanLocale());
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
 
 int compareText(const QString& a, const QString& b) { return sign(icuCollator().compare(a, b)); }
 

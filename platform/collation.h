@@ -4,11 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-class QCollator;
-
 namespace platform {
 
-const QCollator& germanCollator();
 // <0, 0, >0 like QString::compare, by the German collation ignoring case.
 int compareText(const QString& a, const QString& b);
 bool sameText(const QString& a, const QString& b);

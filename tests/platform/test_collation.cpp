@@ -1,4 +1,5 @@
 #include <QCollator>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@ TEST(Collation, GermanOrderIgnoresCaseButNotUmlauts) {
 }
 
 // The row index sorts by keys, lists search with compareText: both must agree,
-// and with the shared QCollator, on every pair.
+// and with Qt's own German case-insensitive collator, on every pair.
 TEST(Collation, KeyOrderEqualsCompareOrder) {
+    QCollator qtCollator(QLocale(QLocale::German, QLocale::Germany));
+    qtCollator.setCaseSensitivity(Qt::CaseInsensitive);
     QStringList samples = words;
     QRandomGenerator random(20240615);  // fixed seed: the same strings every run
     const QString alphabet = QStringLiteral("aAäÄbBoOöÖsSß ß-.:09éE");
@@ -42,7 +45,7 @@ TEST(Collation, KeyOrderEqualsCompareOrder) {
         for (const QString& b : samples) {
             const int byCompare = compareText(a, b);
             const int byKey = (collationKey(a) > collationKey(b)) - (collationKey(a) < collationKey(b));
-            const int byQCollator = germanCollator().compare(a, b);
+            const int byQCollator = qtCollator.compare(a, b);
             ASSERT_EQ(byKey, byCompare) << qPrintable(a) << " / " << qPrintable(b);
             ASSERT_EQ((byQCollator > 0) - (byQCollator < 0), byCompare) << qPrintable(a) << " / " << qPrintable(b);
         }
