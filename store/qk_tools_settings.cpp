@@ -25,9 +25,7 @@ int ReadIniInteger(const QString& section, const QString& ident, int defaultValu
 }
 
 bool WriteIniInteger(const QString& section, const QString& ident, int value) {
-    platform::IniFile ini(SettingsFile);
-    ini.writeInteger(section, ident, value);
-    return ini.updateFile();
+    return WriteIniString(section, ident, QString::number(value));
 }
 
 }  // namespace store
