@@ -1,6 +1,5 @@
 #include "platform/qt_interaction.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -89,8 +88,7 @@ QString QtInteraction::getOpenFileName(const FileDialogRequest& request) { retur
 QString QtInteraction::getSaveFileName(const FileDialogRequest& request) { return runFileDialog(request, true); }
 
 QString QtInteraction::browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) {
-    const QString start = !startDir.isEmpty() && QDir(startDir).exists() ? startDir : QString();
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, startDir);
 }
 
 bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer) {

@@ -66,7 +66,7 @@ void initData() {
 }
 
 bool SaveData(const QString& fileName, QWidget* parent) {
-    const bool saved = BookingList && !fileName.isEmpty() && BookingList->SavecsvFile(fileName);
+    const bool saved = BookingList && BookingList->SavecsvFile(fileName);
     if (!saved)
         platform::showError(parent, QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden."));
     return saved;
