@@ -78,12 +78,16 @@ ScriptedInteraction::ScriptedInteraction() : m_now(QDate(2024, 6, 15), QTime(12,
 
 ScriptedInteraction::~ScriptedInteraction() = default;
 
-ScriptedInteraction& ScriptedInteraction::expectModal(ModalAnswer answer, const QString& dialogName) {
+ScriptedInteraction::Step& ScriptedInteraction::addStep(int kind, const QString& text) {
     auto step = std::make_unique<Step>();
-    step->kind = Modal;
-    step->text = dialogName;
-    step->modalAnswer = std::move(answer);
+    step->kind = kind;
+    step->text = text;
     m_steps.push_back(std::move(step));
+    return *m_steps.back();
+}
+
+ScriptedInteraction& ScriptedInteraction::expectModal(ModalAnswer answer, const QString& dialogName) {
+    addStep(Modal, dialogName).modalAnswer = std::move(answer);
     return *this;
 }
 
@@ -103,53 +107,34 @@ ScriptedInteraction& ScriptedInteraction::expectModalClick(const QString& button
 }
 
 ScriptedInteraction& ScriptedInteraction::expectMessage(MessageKind kind, const QString& textPart) {
-    auto step = std::make_unique<Step>();
-    step->kind = Message;
-    step->messageKind = kind;
-    step->text = textPart;
-    m_steps.push_back(std::move(step));
+    addStep(Message, textPart).messageKind = kind;
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectQuestion(bool answerYes, const QString& textPart) {
-    auto step = std::make_unique<Step>();
-    step->kind = Question;
-    step->answer = answerYes;
-    step->text = textPart;
-    m_steps.push_back(std::move(step));
+    addStep(Question, textPart).answer = answerYes;
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectOpenFile(const QString& path) {
-    auto step = std::make_unique<Step>();
-    step->kind = OpenFile;
-    step->text = path;
-    m_steps.push_back(std::move(step));
+    addStep(OpenFile, path);
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectSaveFile(const QString& path) {
-    auto step = std::make_unique<Step>();
-    step->kind = SaveFile;
-    step->text = path;
-    m_steps.push_back(std::move(step));
+    addStep(SaveFile, path);
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectFolder(const QString& path) {
-    auto step = std::make_unique<Step>();
-    step->kind = Folder;
-    step->text = path;
-    m_steps.push_back(std::move(step));
+    addStep(Folder, path);
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectPrintDialog(bool accept, std::function<void(QPrinter&)> setup) {
-    auto step = std::make_unique<Step>();
-    step->kind = Print;
-    step->answer = accept;
-    step->printerSetup = std::move(setup);
-    m_steps.push_back(std::move(step));
+    Step& step = addStep(Print, {});
+    step.answer = accept;
+    step.printerSetup = std::move(setup);
     return *this;
 }
 

@@ -84,6 +84,8 @@ public:
 
 private:
     struct Step;
+    // Appends a step of `kind` to the script and returns it for the caller to fill in.
+    Step& addStep(int kind, const QString& text);
     // The next step when it is of `kind`; otherwise reports `asked` and returns null.
     std::unique_ptr<Step> take(int kind, const QString& asked);
 
