@@ -134,6 +134,7 @@ bool TF_Beleg::AddBillData() {
         store::MaxID += 1;
         m_storedId = id;
         list.DataList.append(line);
+        list.noteChange();
         if (m_main) {
             m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
             m_main->UpdateRowCount();
@@ -151,8 +152,10 @@ void TF_Beleg::bnOKClick() {
         return;
 
     if (!isNewBooking() && !store::EditedRecordLine.isEmpty() && m_editedRecord >= 0 &&
-        m_editedRecord < store::BookingList->DataList.size())
+        m_editedRecord < store::BookingList->DataList.size()) {
         store::BookingList->DataList[m_editedRecord] = store::EditedRecordLine;
+        store::BookingList->noteChange();
+    }
     store::EditedRecordLine.clear();
 
     // A failed write is reported there; the booking stays in memory for the next save.

@@ -125,6 +125,7 @@ void TFrm_Main::sbDeleteClick() {
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
         return;
     store::BookingList->DataList.removeAt(record);
+    store::BookingList->noteChange();
     SetSortedList(store::SortField);
     UpdateRowCount();
     // A failed write is reported there; the deletion stays in memory for the next save.

@@ -56,6 +56,7 @@ void TFrm_Main::SortDataList()
 {
     store::TcsvList& list = *store::BookingList;
     list.DataList = reorderedRows(list.DataList, dateOrder(list));
+    list.noteChange();
 }
 
 void TFrm_Main::CalcMoney(RowOrder rows)

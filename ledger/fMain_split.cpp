@@ -44,6 +44,7 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
     ++store::MaxID;
     const QString id = QString::number(store::MaxID);
     list.DataList.append(buildSplitRecord(list, Dialog.Booking(), id));
+    list.noteChange();
     AddToIndex(store::SortField, list.DataList.size() - 1);
 
     SortDataList();

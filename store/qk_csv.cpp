@@ -203,6 +203,7 @@ void TcsvList::NewcsvList(const QString& flds)
 void TcsvList::invalidateFieldCache()
 {
     m_cacheValid = false;
+    noteChange();
 }
 
 void TcsvList::refreshFieldCache() const
@@ -277,6 +278,8 @@ QString TcsvList::AListsfc(QStringList& aList, const QString& fldName, const QSt
     if (!isRow(aList, idx))
         return {};
     SetStr(aList[idx], fldName, newTxt);
+    if (&aList == &DataList)
+        ++m_changeCount;
     return aList.at(idx);
 }
 

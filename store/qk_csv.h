@@ -63,6 +63,11 @@ public:
     QStringList fileLines() const;
     // Drops the name-to-number cache; call after changing Fieldlist directly.
     void invalidateFieldCache();
+    // Grows with every change of the rows or the field definitions, so results derived
+    // from the list can tell whether they still hold.
+    quint64 changeCount() const { return m_changeCount; }
+    // For code that changes DataList directly.
+    void noteChange() { ++m_changeCount; }
 
     QString TVHeader;
     QStringList DataList;
@@ -91,6 +96,7 @@ private:
     mutable QHash<QString, QString> m_nameCache;  // name as asked for -> same key
     mutable std::size_t m_cachedDefinitions = 0;  // Fieldlist.size() the caches were built for
     mutable bool m_cacheValid = false;
+    mutable quint64 m_changeCount = 0;
 };
 
 // Appends one field (number, U+0008, value; U+0001 before it unless it is the first)
