@@ -176,6 +176,9 @@ private:
     int selectedGridRow() const;
     void selectGridRow(int row);
     void showFileSize();
+    // Status text and file size of the open ledger (its balance and period are the
+    // balance pass's); without a ledger all four labels are emptied.
+    void showLedgerStatus();
 
     bool m_shown = false;
     bool m_shutDown = false;

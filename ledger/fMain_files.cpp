@@ -70,11 +70,15 @@ void TFrm_Main::Neu1Click()
     store::BookingList->NewcsvList(store::StdFieldNames);
     AddFirst();
     RefreshGrid();
+    selectGridRow(0);
     store::CurrentFileName = name;
     setWindowTitle(MainCaption);
     osb2->setText(store::CurrentFileName);
     EnableDisableButtons(true);
+    // Balanced before the write, so the file holds the opening booking's "Bestand".
+    CalcMoney();
     store::SaveData(name, this);
+    showLedgerStatus();
 }
 
 bool TFrm_Main::ReadLedgerFile(const QString& FileName)
@@ -95,7 +99,9 @@ void TFrm_Main::mnu_OpenClick()
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     if (ReadLedgerFile(file)) {
-        SetSortedList(QStringLiteral("Datum"));
+        // An opened ledger shows in date order; the arrow moves there with it.
+        store::SortField = QStringLiteral("Datum");
+        SetSortedList(store::SortField);
         UpdateRowCount();
         UpdateMaxID();
         CalcMoney();
@@ -168,6 +174,18 @@ void TFrm_Main::Schliessen1Click()
     setWindowTitle(MainCaption);
     osb2->setText(QString());
     EnableDisableButtons(false);
+    showLedgerStatus();
+}
+
+void TFrm_Main::showLedgerStatus()
+{
+    if (store::CurrentFileName.isEmpty()) {
+        for (QLabel* label : {lbBestand, lbBuchung, osb0, osb1})
+            label->clear();
+        return;
+    }
+    showFileSize();
+    sgBillCellClick(-1, selectedGridRow());
 }
 
 void TFrm_Main::HandleReopenMenu(const QString& F)

@@ -16,7 +16,11 @@ const QString StandardProgramDir = QStringLiteral("/usr/local/bin");
 
 void TFrm_Main::Optionen1Click() {
     Tfrm_options dialog(this);
-    dialog.ShowModal();
+    if (dialog.ShowModal() == platform::mrOk) {
+        // The payee column and the currency sign show at once, not after a resize.
+        FormResize();
+        CalcMoney();
+    }
     RefreshGrid();
 }
 

@@ -106,6 +106,28 @@ TEST_F(MainFilesTest, NewWritesALedgerWithTheOpeningBookingAtOnce)
     EXPECT_TRUE(w.mnu_Reopen->actions().isEmpty());
 }
 
+TEST_F(MainFilesTest, NewAndCloseLeaveNoLabelOfTheLedgerBefore)
+{
+    // Large enough to show a file size other than the new ledger's.
+    writeLedger(defaultLedgerPath(), {1, 2}, QString(3000, u'x'));
+    ledger::TFrm_Main& w = createMainWindow();
+    ASSERT_NE(w.osb1->text(), "0 kb");
+    ASSERT_EQ(w.lbBestand->text(), "Saldo (15.06.2024): -2,00 €");
+
+    interaction().expectModal(typeName("Neu2024"), "TqkInput");
+    w.Neu1->trigger();
+    EXPECT_EQ(w.lbBestand->text(), "Saldo (15.06.2024): 0,00 €");
+    EXPECT_EQ(w.lbBuchung->text(), "Buchungen - Juni 2024 bis Juni 2024");
+    EXPECT_EQ(w.osb0->text(), " Buchung 1 von 1");
+    EXPECT_EQ(w.osb1->text(), "0 kb");
+    EXPECT_EQ(store::BookingList->gfc("Bestand", 0), "0,00");
+    EXPECT_EQ(rowsIn(dataFile("Neu2024.kvd")), store::BookingList->DataList);
+
+    w.Schliessen1->trigger();
+    for (const QLabel* label : {w.lbBestand, w.lbBuchung, w.osb0, w.osb1, w.osb2})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString() << ": " << label->text().toStdString();
+}
+
 TEST_F(MainFilesTest, NewAtTheLastIdKeepsItInsteadOfOverflowing)
 {
     ledger::TFrm_Main& w = createMainWindow();

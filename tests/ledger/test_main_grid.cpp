@@ -126,6 +126,28 @@ TEST_F(MainGridTest, HeaderClicksMoveTheSortAndFlipItsDirection)
     EXPECT_EQ(column("Beleg"), (QStringList{"3", "2", "1"}));
 }
 
+TEST_F(MainGridTest, OpenedLedgerIsInDateOrderAndTheArrowSaysSo)
+{
+    const QString other = homeDir() + "/anderes.kvd";
+    ASSERT_TRUE(saveLedger(other, {
+        {{"Beleg", "1"}, {"Datum", "01.01.2024"}, {"Buchungstext", "Zins"}},
+        {{"Beleg", "2"}, {"Datum", "02.01.2024"}, {"Buchungstext", "Apfel"}},
+    }));
+    ledger::TFrm_Main& w = startWith({{{"Beleg", "1"}, {"Datum", "01.01.2024"}, {"Buchungstext", "Brot"}}});
+    clickHeader("Buchungstext");
+
+    interaction().expectOpenFile(other);
+    w.mnu_Open->trigger();
+    EXPECT_EQ(column("Buchungstext"), (QStringList{"Zins", "Apfel"}));
+    EXPECT_EQ(store::SortField, "Datum");
+    EXPECT_TRUE(arrowDrawnOn("Datum"));
+    EXPECT_FALSE(arrowDrawnOn("Buchungstext"));
+
+    // The next click on the old column sorts by it again.
+    clickHeader("Buchungstext");
+    EXPECT_EQ(column("Buchungstext"), (QStringList{"Apfel", "Zins"}));
+}
+
 TEST_F(MainGridTest, StatusTextCountsTheSelectedRow)
 {
     std::vector<std::vector<Field>> bookings;

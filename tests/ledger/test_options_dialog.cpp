@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include "ledger/Formopt.h"
@@ -71,6 +72,33 @@ TEST_F(OptionsDialogTest, OkStoresEveryOptionAndSetsTheState) {
     EXPECT_EQ(store::CurrencySymbol, "CHF");
     EXPECT_EQ(store::StyleFile, "SlateDark.style");
     EXPECT_EQ(qApp->styleSheet().toUtf8(), styleSheetFile("SlateDark.style"));
+}
+
+TEST_F(OptionsDialogTest, OkShowsThePayeeColumnAndTheCurrencyAtOnce) {
+    ledger::TFrm_Main& w = start();
+    w.resize(1200, 700);
+    QApplication::processEvents();
+    const QHeaderView* header = w.sgBill->horizontalHeader();
+    const int sharedWithPayee = header->sectionSize(3);
+    ASSERT_GT(header->sectionSize(5), 0);
+
+    expectOptions([](ledger::Tfrm_options& options) {
+        options.cbShowEmpf->setChecked(false);
+        options.edWaehrung->setText("CHF");
+        return options.bnOK;
+    });
+    w.Optionen1->trigger();
+    EXPECT_EQ(header->sectionSize(5), 0);
+    EXPECT_GT(header->sectionSize(3), sharedWithPayee);
+    EXPECT_TRUE(w.lbBestand->text().endsWith(" CHF")) << w.lbBestand->text().toStdString();
+
+    expectOptions([](ledger::Tfrm_options& options) {
+        options.cbShowEmpf->setChecked(true);
+        return options.bnOK;
+    });
+    w.Optionen1->trigger();
+    EXPECT_EQ(header->sectionSize(5), sharedWithPayee);
+    EXPECT_EQ(header->sectionSize(3), sharedWithPayee);
 }
 
 TEST_F(OptionsDialogTest, CancelKeepsTheOptionsButNotTheAppliedStyle) {
