@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QShowEvent>
 
 #include "platform/guard.h"
@@ -86,6 +87,11 @@ void TFrm_Main::connectCommands() {
     // Bookings grid
     connect(sgBill, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         platform::guarded(this, [&] { sgBillCellClick(index.column(), index.row()); });
+    });
+    // A row reached with the keyboard updates the status text as a click does.
+    connect(sgBill->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            platform::guarded(this, [&] { sgBillCellClick(current.column(), current.row()); });
     });
     connect(sgBill, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         platform::guarded(this, [&] { sgBillCellDblClick(index.column(), index.row()); });

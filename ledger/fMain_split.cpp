@@ -16,6 +16,7 @@ void TFrm_Main::bnSplittbuchungClick() {
             SaveNewSplitBooking(dialog);
     }
     RefreshGrid();
+    sgBillCellClick(-1, selectedGridRow());
 }
 
 void TFrm_Main::EditSplittbuchung(qint64 P) {
@@ -35,6 +36,7 @@ void TFrm_Main::EditSplittbuchung(qint64 P) {
         dialog.SetParts(parseSplitParts(parts));
     if (dialog.ShowModal() == platform::mrOk)
         SaveEditedSplitBooking(dialog, P);
+    sgBillCellClick(-1, selectedGridRow());
 }
 
 void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {

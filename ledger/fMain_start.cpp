@@ -160,6 +160,8 @@ void TFrm_Main::FormShow() {
         sgBill->verticalScrollBar()->setValue(store::LastTopLine);
     }
     sgBillCellClick(-1, selectedGridRow());
+    // The arrow keys move through the bookings without a click first.
+    sgBill->setFocus();
 }
 
 void TFrm_Main::FormClose() {

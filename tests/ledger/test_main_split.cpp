@@ -91,6 +91,7 @@ TEST_P(NewSplitBookingTest, RecordIsWrittenInFieldOrderAndSelectedInEitherDirect
     EXPECT_EQ(store::MaxID, 3);
     EXPECT_EQ(w.sgBill->model()->rowCount(), 3);
     EXPECT_EQ(w.SelectedRecord(), 1);
+    EXPECT_EQ(w.osb0->text(), QStringLiteral(" Buchung %1 von 3").arg(w.sgBill->currentIndex().row() + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(DownSort, NewSplitBookingTest, ::testing::Bool());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -180,6 +181,18 @@ TEST_F(MainWindowTest, FirstShowingSelectsRowBySortDirectionAndStoredLine) {
         w.close();
         closeMainWindow();
     }
+}
+
+TEST_F(MainWindowTest, GridHasTheKeyboardFocusAtFirstShowingAndArrowKeysMoveThrough) {
+    writeLedger(defaultLedgerPath(), 3);
+    ledger::TFrm_Main& w = createMainWindow();
+    ASSERT_EQ(w.focusWidget(), w.sgBill);
+    ASSERT_EQ(w.sgBill->currentIndex().row(), 2);
+
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(w.focusWidget(), &up);
+    EXPECT_EQ(w.sgBill->currentIndex().row(), 1);
+    EXPECT_EQ(w.osb0->text(), QStringLiteral(" Buchung 2 von 3"));
 }
 
 TEST_F(MainWindowTest, HiddenPayeeColumnGetsNoWidthOnResize) {
