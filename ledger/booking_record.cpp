@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/formats.h"
+#include "platform/guard.h"
 #include "platform/interaction.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
@@ -34,10 +35,16 @@ QString categoryText(const QString& mainCategory, const QString& subCategory) {
     return subCategory.isEmpty() ? mainCategory : mainCategory + u':' + subCategory;
 }
 
+qint64 typedAmountCents(const QString& text) {
+    if (text.contains(platform::ThousandSeparator))
+        platform::throwNotAFloat(text);
+    return platform::centsFromText(text);
+}
+
 QString buildBookingRecord(const store::TcsvList& list, const BookingInput& input, qint64 balanceCents,
                            const QString& id) {
     // Convert first: a bad amount must leave nothing half-built behind.
-    const qint64 amount = platform::centsFromText(input.amountText);
+    const qint64 amount = typedAmountCents(input.amountText);
     const qint64 balance = platform::addCents(balanceCents, input.income ? amount : -amount);
 
     QString line;

@@ -27,6 +27,11 @@ struct BookingInput {
     bool income = false;
 };
 
+// An amount as typed into a booking dialog, in cents: the decimal comma only. A full
+// stop is refused, since "1.000" may be meant as 1 or as 1000 and "12.50" as 12,50.
+// Throws platform::ConversionError like any other text that is no number.
+qint64 typedAmountCents(const QString& text);
+
 // "Wohnen:Miete", or the main category alone when there is no sub-category.
 QString categoryText(const QString& mainCategory, const QString& subCategory);
 

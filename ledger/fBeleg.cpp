@@ -14,8 +14,10 @@
 #include "ledger/persons.h"
 #include "ledger/split_parts.h"
 #include "platform/collation.h"
-#include "platform/sign_colour.h"
+#include "platform/date_field_tab.h"
 #include "platform/guard.h"
+#include "platform/sign_colour.h"
+#include "platform/interaction.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
@@ -34,6 +36,21 @@ void addUnlessHeld(QComboBox* box, const QString& text) {
         box->addItem(text);
 }
 
+// A booking of this category would open as a split booking without parts.
+bool isSplitCategory(const QString& mainCategory) {
+    return platform::sameText(mainCategory.trimmed(), SplitCategory);
+}
+
+void addMainCategory(QComboBox* box, const QString& entry) {
+    const QString main = mainPart(entry);
+    if (!isSplitCategory(main))
+        addUnlessHeld(box, main);
+}
+
+const QString SplitCategoryRefused =
+    QStringLiteral("„Splittbuchung“ ist keine Kategorie für eine einfache Buchung; "
+                   "eine aufgeteilte Ausgabe buchen Sie mit „Ausgabe gesplittet“.");
+
 }  // namespace
 
 TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent), m_main(mainForm) {
@@ -50,6 +67,7 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         box->view()->parentWidget()->installEventFilter(this);
     connect(dtp->calendarWidget(), &QCalendarWidget::clicked, this, &TF_Beleg::dtpClosePicker);
+    platform::tabLeavesDateField(dtp);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     cbKat->installEventFilter(this);
@@ -67,14 +85,14 @@ void TF_Beleg::FormCreate() {
 
     RemoveEmptyCategories();
     for (const QString& entry : store::CategoryList.items())
-        addUnlessHeld(cbKat, mainPart(entry));
+        addMainCategory(cbKat, entry);
     if (store::BookingList) {
         const store::TcsvList& list = *store::BookingList;
         store::MaxID = highestId(list, store::MaxID);
         for (qint64 row = 0; row < list.DataList.size(); ++row) {
             const QString category = list.gfc(QStringLiteral("Kategorie"), row);
             if (!category.isEmpty())
-                addUnlessHeld(cbKat, mainPart(category));
+                addMainCategory(cbKat, category);
         }
     }
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
@@ -144,6 +162,11 @@ bool TF_Beleg::AddBillData() {
 
 void TF_Beleg::bnOKClick() {
     store::LastPerson = cbPerson->currentText();
+    if (isSplitCategory(cbKat->currentText())) {
+        platform::showWarning(this, SplitCategoryRefused);
+        cbKat->setFocus();
+        return;
+    }
     if (isPartMode()) {
         setModalResult(platform::mrOk);
         return;
@@ -204,7 +227,7 @@ void TF_Beleg::cbKatCloseup() {
 
 void TF_Beleg::cbKatExit() {
     const QString main = cleanListLine(cbKat->currentText());
-    if (!isBlankName(main))
+    if (!isBlankName(main) && !isSplitCategory(main))
         store::CategoryList.add(main);
 }
 

@@ -6,6 +6,7 @@
 
 #include "ledger/booking_record.h"
 #include "ledger/fBeleg.h"
+#include "platform/date_field_tab.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "store/data.h"
@@ -37,6 +38,7 @@ TF_Splittbuchung::TF_Splittbuchung(QWidget* parent) : platform::Form(parent) {
     setFixedSize(size());
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Image1->size()));
     sgSplitt->setItemDelegate(new PartCellDelegate(sgSplitt));
+    platform::tabLeavesDateField(dtp);
     sgSplitt->setColumnWidth(colPerson, 110);
     sgSplitt->setColumnWidth(colText, 230);
     sgSplitt->setColumnWidth(colCategory, 160);
@@ -122,7 +124,7 @@ QString TF_Splittbuchung::partCaption(const QString& base) const {
 bool TF_Splittbuchung::showPartEditor(TF_Beleg& dialog) {
     while (dialog.ShowModal() == platform::mrOk) {
         // The parts are summed later; an amount that is no number is refused right here.
-        if (platform::guarded(&dialog, [&] { platform::centsFromText(dialog.edBetrag->text()); }))
+        if (platform::guarded(&dialog, [&] { typedAmountCents(dialog.edBetrag->text()); }))
             return true;
     }
     return false;

@@ -72,6 +72,9 @@ TF_Vorlage::TF_Vorlage(QWidget* parent) : platform::Form(parent) {
     connect(bnHelp, &QToolButton::clicked, this, &TF_Vorlage::bnHelpClick);
     connect(sgfind, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { sgfindCellDblClick(index.column(), index.row()); });
+    // "Übernehmen" takes the row the user sees marked, so it waits for one.
+    connect(sgfind->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { bnToolOK->setEnabled(!SelectedLine().isEmpty()); });
 
     FormCreate();
 }
@@ -79,6 +82,7 @@ TF_Vorlage::TF_Vorlage(QWidget* parent) : platform::Form(parent) {
 void TF_Vorlage::FormCreate() {
     slFind.clear();
     m_model->setRows(0);
+    bnToolOK->setEnabled(false);
 }
 
 void TF_Vorlage::showEvent(QShowEvent* event) {
@@ -94,6 +98,9 @@ void TF_Vorlage::bnStartClick() {
     if (store::BookingList)
         slFind = findTemplateLines(*store::BookingList, edFind->text(), FindType);
     m_model->setRows(int(slFind.size()));
+    if (!slFind.isEmpty())
+        sgfind->selectRow(0);
+    bnToolOK->setEnabled(!SelectedLine().isEmpty());
 }
 
 QString TF_Vorlage::sgfindGetValue(int ACol, int ARow) const {
@@ -118,7 +125,7 @@ QString TF_Vorlage::sgfindGetValue(int ACol, int ARow) const {
 void TF_Vorlage::sgfindCellDblClick(int, int) { bnToolOKClick(); }
 
 void TF_Vorlage::bnToolOKClick() {
-    if (m_model->rowCount({}) > 0)
+    if (!SelectedLine().isEmpty())
         setModalResult(platform::mrOk);
 }
 

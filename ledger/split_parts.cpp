@@ -20,6 +20,16 @@ bool gridHoldsPart(const QStringList& amounts) {
     return amounts.size() > 1 || (amounts.size() == 1 && !amounts.first().isEmpty());
 }
 
+// From 1/10000 to cents, half to even: the one rounding of a sum or difference.
+qint64 centsFromTenThousandths(qint64 value) {
+    qint64 cents = value / 100;
+    const qint64 rest = value % 100;
+    const qint64 restMagnitude = rest < 0 ? -rest : rest;
+    if (restMagnitude > 50 || (restMagnitude == 50 && cents % 2 != 0))
+        cents += value < 0 ? -1 : 1;
+    return cents;
+}
+
 }  // namespace
 
 QList<SplitPart> parseSplitParts(const QString& partsText) {
@@ -73,10 +83,15 @@ qint64 lenientCents(const QString& text) {
 PartsRecalc recalcParts(const QStringList& amounts, const QString& total, const QString& currency) {
     PartsRecalc result;
     if (!amounts.isEmpty() && !amounts.first().isEmpty()) {
+        // Added as exactly as the OK check compares, and rounded once: 0,005 + 0,005 is 0,01.
+        qint64 sum = 0;
         for (const QString& amount : amounts)
-            result.sumCents = platform::addCents(result.sumCents, platform::centsFromText(amount));
-        if (!total.isEmpty())
-            result.difference = platform::formatCents(platform::addCents(lenientCents(total), -result.sumCents));
+            sum = platform::addCents(sum, tenThousandthsFromText(amount));
+        result.sumCents = centsFromTenThousandths(sum);
+        if (!total.isEmpty()) {
+            const qint64 given = parseTenThousandths(total).value_or(0);
+            result.difference = platform::formatCents(centsFromTenThousandths(platform::addCents(given, -sum)));
+        }
     }
     result.label = platform::formatCents(result.sumCents) + u' ' + currency;
     if (!total.isEmpty())

@@ -84,7 +84,9 @@ TEST_F(BookingDialog, FillsItsListsAndRaisesMaxIdFromTheBookings) {
 TEST_F(BookingDialog, RefusedAmountShowsTheErrorBoxAndStoresNothing) {
     addRecord(*store::BookingList, {{"ID", "5"}, {"Buchungstext", "alt"}});
     const QStringList before = store::BookingList->DataList;
-    for (const QString amount : {"12.50", "abc"}) {
+    // A full stop is no decimal separator, nor a thousands separator the user could be sure of.
+    for (const QString amount : {"12.50", "1.000", "1.234,5", "12.500", "abc"}) {
+        SCOPED_TRACE(amount.toStdString());
         ledger::TF_Beleg dialog;
         dialog.SetBookingType(true, true);
         dialog.cbPerson->setCurrentIndex(1);
@@ -97,6 +99,46 @@ TEST_F(BookingDialog, RefusedAmountShowsTheErrorBoxAndStoresNothing) {
         EXPECT_EQ(store::MaxID, 5);
         EXPECT_EQ(store::LastPerson, "Ben");
     }
+}
+
+TEST_F(BookingDialog, SplitCategoryIsNeitherOfferedNorTakenForAnOrdinaryBooking) {
+    store::CategoryList.add("Splittbuchung");
+    addRecord(*store::BookingList, {{"ID", "5"}, {"Kategorie", "Splittbuchung"}, {"Aus", "10,00"}});
+    const QStringList before = store::BookingList->DataList;
+    for (const QString typed : {"Splittbuchung", " splittbuchung"}) {
+        SCOPED_TRACE(typed.toStdString());
+        ledger::TF_Beleg dialog;
+        EXPECT_LT(dialog.cbKat->findText("Splittbuchung", Qt::MatchFixedString), 0);
+        dialog.SetBookingType(true, true);
+        dialog.edBuchung->setPlainText("Gehalt");
+        dialog.edBetrag->setText("100");
+        dialog.cbKat->setEditText(typed);
+        dialog.cbKatExit();
+        scripted->expectMessage(platform::MessageKind::Warning, "keine Kategorie für eine einfache Buchung");
+        dialog.bnOK->click();
+        EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
+        EXPECT_EQ(store::BookingList->DataList, before);
+    }
+    store::CategoryList.removeAt(store::CategoryList.indexOf("Splittbuchung"));
+    ledger::TF_Beleg dialog;
+    dialog.cbKat->setEditText("Splittbuchung");
+    dialog.cbKatExit();
+    EXPECT_FALSE(store::CategoryList.contains("Splittbuchung"));
+}
+
+TEST_F(BookingDialog, TabLeavesTheDateFieldWhileDigitsAndArrowsEditIt) {
+    ledger::TF_Beleg dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.dtp->setFocus();
+    dialog.dtp->setSelectedSection(QDateTimeEdit::DaySection);
+    typeText(dialog.dtp, "03");
+    keyClick(dialog.dtp, Qt::Key_Up);
+    EXPECT_EQ(dialog.dtp->date(), QDate(2024, 7, 3));
+
+    keyClick(dialog.dtp, Qt::Key_Tab, "\t");
+    EXPECT_EQ(dialog.focusWidget(), dialog.cbKat);
+    EXPECT_EQ(dialog.dtp->date(), QDate(2024, 7, 3));
 }
 
 TEST_F(BookingDialog, PartModeOnlyClosesAndConvertsNothing) {
@@ -198,8 +240,13 @@ ScriptedInteraction::ModalAnswer chooseTemplate(const QString& search, int row, 
         EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
         dialog.edFind->setText(search);
         dialog.bnStart->click();
-        if (row >= 0)
+        // "Start" marks the first row; a user may mark another or none.
+        EXPECT_TRUE(dialog.sgfind->selectionModel()->isRowSelected(0, {}));
+        if (row > 0)
             dialog.sgfind->selectRow(row);
+        if (row < 0)
+            dialog.sgfind->clearSelection();
+        EXPECT_EQ(dialog.bnToolOK->isEnabled(), row >= 0);
         dialog.bnToolOK->click();
         return ScriptedInteraction::resultOf(dialog);
     };

@@ -1,6 +1,11 @@
 // The split dialog driven through its controls; each part goes through the booking
 // dialog in part mode, answered by the scripted interaction.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "ledger/fBeleg.h"
@@ -150,6 +155,44 @@ TEST_F(SplitDialogTest, PartAmountThatIsNoNumberIsRefusedWhenEntered) {
     EXPECT_EQ(shown[1].text, "Miete");  // the editor came back as it was left
     EXPECT_EQ(shown[1].amount, "zehn");
     EXPECT_EQ(dialog->Parts(), (QList<ledger::SplitPart>{{"Anna", "Miete", "Wohnen:", "10"}}));
+}
+
+TEST_F(SplitDialogTest, SumLabelAddsThePartsExactlyAndRefusesAFullStop) {
+    dialog->edSumme->setText("1");
+    expectPart({"Anna", "Brot", "Essen", "", "1.000", ""});
+    interaction().expectMessage(MessageKind::Error, "'1.000' ist kein gültiger Gleitkommawert.");
+    expectPart({"", "", "", "", "0,005", ""});
+    expectPart({"", "Butter", "", "", "", ""});  // preset with the first part's 0,005
+    dialog->bnAdd->click();
+    dialog->bnAdd->click();
+    EXPECT_EQ(column(ledger::TF_Splittbuchung::colAmount), (QStringList{"0,005", "0,005"}));
+    EXPECT_EQ(dialog->lbSumme->text(), "0,01 € (Differenz: 0,99)");
+}
+
+TEST_F(SplitDialogTest, EveryMnemonicBelongsToOneControl) {
+    QStringList keys;
+    for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(control))
+            text = label->text();
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < text.size())
+            keys << text.mid(amp + 1, 1).toLower();
+    }
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << keys.join(' ').toStdString();
+    EXPECT_TRUE(keys.contains("h"));  // "Buchnung &hinzufügen" keeps its key
+    EXPECT_EQ(QString(dialog->bnHelp->text()).remove(u'&'), "Hilfe");
+}
+
+TEST_F(SplitDialogTest, TabLeavesTheDateFieldForTheReceiptNumber) {
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->dtp->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(dialog->dtp, &tab);
+    EXPECT_EQ(dialog->focusWidget(), dialog->edBeleg);
 }
 
 TEST_F(SplitDialogTest, OkNamesWhatIsMissingAndNeverFailsSilently) {

@@ -57,7 +57,7 @@ TEST(SplitParts, TypedSeparatorsNeverReachAPart) {
               (QList<ledger::SplitPart>{{"A nna", QString("x") + B + "y", "K :", "1 "}}));
 }
 
-TEST(SplitParts, RecalculationShowsSumAndDifferenceInCents) {
+TEST(SplitParts, RecalculationAddsExactlyAndShowsSumAndDifferenceInCents) {
     struct Case {
         QStringList amounts;
         QString total;
@@ -72,6 +72,11 @@ TEST(SplitParts, RecalculationShowsSumAndDifferenceInCents) {
         {{"0,1", "0,2"}, "0,3", "0,30 € (Differenz: 0,00)", "0,00"},
         {{"10", "5"}, "", "15,00 €", "0,00"},
         {{"10"}, "abc", "10,00 € (Differenz: -10,00)", "-10,00"},
+        // Added exactly and rounded once, half to even.
+        {{"0,005", "0,005"}, "1", "0,01 € (Differenz: 0,99)", "0,99"},
+        {{"0,015", "0,015"}, "", "0,03 €", "0,00"},
+        {{"0,005"}, "0,02", "0,00 € (Differenz: 0,02)", "0,02"},
+        {{"-0,015"}, "", "-0,02 €", "0,00"},
     };
     for (const Case& c : cases) {
         const ledger::PartsRecalc r = ledger::recalcParts(c.amounts, c.total, "€");
