@@ -45,6 +45,14 @@ void selectItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     tree->scrollToItem(item);
 }
 
+// A new main category typed as "Main:Sub" makes that pair; only its first ":" separates.
+QString newCategoryEntry(const QString& typed) {
+    const qsizetype separator = typed.indexOf(CategorySeparator);
+    if (separator < 0)
+        return cleanCategoryName(typed);
+    return cleanCategoryName(typed.left(separator)) + CategorySeparator + cleanCategoryName(typed.mid(separator + 1));
+}
+
 QStringList listBoxItems(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -107,12 +115,14 @@ void TFrm_Main::bnAddMainkatClick() {
     QString name;
     if (!store::InputBox(QStringLiteral("Neue Hauptkategorie"), CategoryPrompt, name, false))
         return;
-    name = cleanCategoryName(name);
-    if (isBlankName(name) || !store::CategoryList.add(name))
+    const QString entry = newCategoryEntry(name);
+    const QString main = mainPart(entry);
+    if (isBlankName(main) || !store::CategoryList.add(entry))
         return;
     Reloadkats();
     SaveStdCategories();
-    selectItem(TVKat, FindTreeItem(TVKat, name));
+    const QString sub = store::GetToken(CategorySeparator, entry, 2);
+    selectItem(TVKat, FindTreeItem(TVKat, sub.isEmpty() ? main : main + TreePathSeparator + sub));
 }
 
 void TFrm_Main::bnAddSubKatClick() {
@@ -125,8 +135,9 @@ void TFrm_Main::bnAddSubKatClick() {
     if (!store::InputBox(mainName, CategoryPrompt, name, false))
         return;
     name = cleanCategoryName(name);
+    // A blank name adds 'Main:', which shows no new item.
     if (isBlankName(name))
-        return;
+        name.clear();
     store::CategoryList.add(mainName + CategorySeparator + name);
     Reloadkats();
     SaveStdCategories();
@@ -195,9 +206,8 @@ void TFrm_Main::bnNewEmpfClick() {
     QString name;
     if (!store::InputBox(QStringLiteral("Neuer Empfänger"), QStringLiteral("Bitte Namen eingeben"), name, false))
         return;
+    // Taken as typed, also empty: the list refuses no name.
     name = cleanListLine(name);
-    if (isBlankName(name))
-        return;
     store::PayeeList.append(name);
     showPayees(name);
     if (savePayees())

@@ -100,6 +100,39 @@ TEST_F(MainCategories, SubCategoryNestsUnderExactMainAndNewOneGoesThere) {
     EXPECT_EQ(fileBytes(categoryFile()), Bom + Opening + QString("Auto-Leasing\nAuto:Benzin\nAuto:Öl  Super\n").toUtf8());
 }
 
+TEST_F(MainCategories, NewMainCategoryKeepsTheColonThatMakesAPair) {
+    const struct {
+        const char* typed;
+        const char* fileAfter;  // after "Anfangsbestand"; nullptr: nothing added, nothing written
+        const char* selected;
+    } cases[] = {
+        {"Reisen:Bahn", "Auto\nReisen:Bahn\n", "Reisen\\Bahn"},
+        {"Haus\\Garten", "Auto\nHaus Garten\n", "Haus Garten"},
+        {"Bad:Fliesen:neu", "Auto\nBad:Fliesen neu\n", "Bad\\Fliesen neu"},
+        {" :Bahn", nullptr, "<none>"},
+        {"  ", nullptr, "<none>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ledger::TFrm_Main& main = startWithCategories("Auto\n");
+        interaction().expectModal(typeInto(QString::fromUtf8(c.typed)), "TqkInput");
+        main.bnAddMainkat->click();
+        EXPECT_EQ(fileBytes(categoryFile()), (c.fileAfter ? Bom : QByteArray()) + Opening + (c.fileAfter ? c.fileAfter : "Auto\n"));
+        EXPECT_EQ(selectedPath(), QString::fromUtf8(c.selected));
+        closeMainWindow();
+    }
+}
+
+TEST_F(MainCategories, BlankSubCategoryAddsTheMainCategoryWithItsSeparatorOnly) {
+    ledger::TFrm_Main& main = startWithCategories("Auto\nAuto:Benzin\n");
+    select("Auto");
+    interaction().expectModal(typeInto("  "), "TqkInput");
+    main.bnAddSubKat->click();
+    EXPECT_EQ(render(main.TVKat), "Anfangsbestand, Auto[Benzin]");
+    EXPECT_EQ(selectedPath(), "<none>");
+    EXPECT_EQ(fileBytes(categoryFile()), Bom + Opening + "Auto\nAuto:\nAuto:Benzin\n");
+}
+
 TEST_F(MainCategories, RenameMainCategoryKeepsBookingCategoriesInTheFile) {
     ledger::TFrm_Main& main = startWithCategories("Auto\nAuto:Benzin\nWohnen\n");
     addBooking("Auto:Benzin");
@@ -193,6 +226,18 @@ TEST_F(MainCategories, PayeeCommandsWriteTheFileAndDeleteOnlyOnJa) {
     main.bnDelEmpfClick();
     EXPECT_EQ(fileBytes(payeeFile()), Bom + QString("Arzt\nBäcker  ei\n").toUtf8());
     EXPECT_EQ(store::PayeeList, (QStringList{"Arzt", "Bäcker  ei"}));
+}
+
+TEST_F(MainCategories, BlankNewPayeeIsTakenAsTyped) {
+    writeBytes(payeeFile(), "Amt\n");
+    ledger::TFrm_Main& main = createMainWindow();
+    main.bnEmpfClick();
+    interaction().expectModal(typeInto(""), "TqkInput");
+    main.bnNewEmpf->click();
+    EXPECT_EQ(store::PayeeList, (QStringList{"Amt", ""}));
+    EXPECT_EQ(fileBytes(payeeFile()), Bom + "Amt\n\n");
+    EXPECT_EQ(main.lbEmpfaenger->count(), 2);
+    EXPECT_EQ(main.lbEmpfaenger->currentItem()->text(), "");
 }
 
 TEST_F(MainCategories, PayeeViewAndRenameFollowGermanOrderIgnoringCase) {
