@@ -1,17 +1,37 @@
 #include "output/csv_export.h"
 
+#include <algorithm>
+
 #include "store/data.h"
 
 namespace output {
 
+namespace {
+
+// Appends the value as a CSV field, quoted only when it must be.
+void appendCsvValue(QString& line, QStringView value, QChar separator) {
+    const bool needsQuotes = std::any_of(value.cbegin(), value.cend(), [separator](QChar c) {
+        return c == separator || c == u'"' || c == u'\n' || c == u'\r';
+    });
+    if (!needsQuotes) {
+        line += value;
+        return;
+    }
+    line += u'"';
+    for (const QChar c : value) {
+        if (c == u'"')
+            line += u'"';
+        line += c;
+    }
+    line += u'"';
+}
+
+}  // namespace
+
 QString csvValue(const QString& value, QChar separator) {
-    const bool needsQuotes = value.contains(separator) || value.contains(u'"') || value.contains(u'\n') ||
-                             value.contains(u'\r');
-    if (!needsQuotes)
-        return value;
-    QString quoted = value;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    QString field;
+    appendCsvValue(field, value, separator);
+    return field;
 }
 
 QStringList BookingExportLines(QChar separator) {
@@ -24,7 +44,8 @@ QStringList BookingExportLines(QChar separator) {
     QString header;
     for (const auto& field : list.Fieldlist) {
         names << field->Feldname;
-        header += csvValue(field->Feldname, separator) + separator;
+        appendCsvValue(header, field->Feldname, separator);
+        header += separator;
     }
     lines << header;
 
@@ -32,9 +53,13 @@ QStringList BookingExportLines(QChar separator) {
     lines.reserve(rows + 1);
     for (qint64 row = 0; row < rows; ++row) {
         const qint64 record = store::RowIndex.rowAt(store::MapRow(row));
+        // The row's text with one separator per field is as long as the line mostly gets.
         QString line;
-        for (const QString& name : names)
-            line += csvValue(list.gfc(name, record), separator) + separator;
+        line.reserve(list.DataList.at(record).size() + names.size() + 8);
+        for (const QString& name : names) {
+            appendCsvValue(line, list.gfcView(name, record), separator);
+            line += separator;
+        }
         lines << line;
     }
     return lines;

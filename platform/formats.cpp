@@ -238,10 +238,10 @@ std::optional<QDate> parseDate(QStringView s, const QDate& today) {
 
 QDate dateFromText(const QString& text) { return dateFromText(text, ui().today()); }
 
-QDate dateFromText(const QString& text, const QDate& today) {
+QDate dateFromText(QStringView text, const QDate& today) {
     const auto date = parseDate(text, today);
     if (!date)
-        throwNotADate(text);
+        throwNotADate(text.toString());
     return *date;
 }
 

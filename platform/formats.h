@@ -44,7 +44,7 @@ std::optional<QDate> parseDate(QStringView text, const QDate& today);
 // Like parseDate with today's date from the interaction seam; throws ConversionError.
 QDate dateFromText(const QString& text);
 // The same with `today` given, for passes over many rows that ask the clock once.
-QDate dateFromText(const QString& text, const QDate& today);
+QDate dateFromText(QStringView text, const QDate& today);
 QString formatDate(const QDate& date);     // "dd.MM.yyyy"
 QString formatTime(const QTime& time);     // "hh:mm"
 
