@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "ledger/balances.h"
+#include "output/evaluation_cache.h"
 #include "output/evaluation_list.h"
 #include "store/data.h"
 #include "ui_TFrm_Main.h"
@@ -159,6 +160,8 @@ public:
     // The period of "Zeitraum...", chosen in the period dialog; invalid until then.
     QDate vonZeit;
     QDate bisZeit;
+    // The last run, so that a repeated one (entering the page runs twice) costs nothing.
+    output::EvaluationCache Evaluations;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -150,7 +150,7 @@ void TFrm_Main::bnUpdateClick() {
     query.personNames = personNamesFromText(store::PersonNames);
     query.today = today;
 
-    const output::EvaluationResult result = output::runEvaluation(*store::BookingList, KatWahl, query);
+    const auto [result, repeated] = Evaluations.run(*store::BookingList, KatWahl, query);
 
     showCategorySums(sgKatResult, KatWahl);
     lbAuswertungSumme->setText(withStopNote(QStringLiteral("Summe: ") + platform::formatCents(result.totalCents) +
@@ -161,7 +161,9 @@ void TFrm_Main::bnUpdateClick() {
                                                result.totalCents),
                            result),
               KatWahl);
-    showResultLines(sgResult, result.lines);
+    // Rebuilding the grid is most of a run's time; a repeated result is already shown.
+    if (!repeated || sgResult->rowCount() != int(result.lines.size()))
+        showResultLines(sgResult, result.lines);
     lbPersons->clear();
     for (const output::PersonSum& sum : result.persons)
         lbPersons->addItem(sum.name + QStringLiteral(": ") + output::shortAmountText(sum.cents));

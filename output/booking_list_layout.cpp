@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/formats.h"
+#include "platform/interaction.h"
 #include "store/data.h"
 
 namespace output {
@@ -108,6 +109,7 @@ QString FitText(const QString& Text, double MaxWidth, const QFontMetricsF& metri
 BookingListLayout::BookingListLayout() : m_rowHeight(ListRowHeight(store::PaperName)) {}
 
 std::vector<BookingListLayout::Placement> BookingListLayout::layOutPage(qint64 first, qint64& next) const {
+    static const QString datum = QStringLiteral("Datum");
     const qint64 rowCount = gridRowCount();
     const QDate from = store::PrintFromDate.date();
     const QDate to = store::PrintToDate.date();
@@ -119,8 +121,7 @@ std::vector<BookingListLayout::Placement> BookingListLayout::layOutPage(qint64 f
     do {
         if (r >= rowCount)
             break;
-        const QDate date =
-            platform::dateFromText(store::BookingList->gfc(QStringLiteral("Datum"), recordOfGridRow(r)));
+        const QDate date = platform::dateFromText(store::BookingList->gfcView(datum, recordOfGridRow(r)), m_today);
         if (date >= from && date <= to) {
             placed.push_back({r, y});
             y += m_rowHeight + m_rowHeight / 2;
@@ -132,12 +133,16 @@ std::vector<BookingListLayout::Placement> BookingListLayout::layOutPage(qint64 f
 }
 
 int BookingListLayout::countPages() {
+    m_today = platform::ui().today();
     m_pageFirstRows.clear();
     const qint64 rowCount = gridRowCount();
     qint64 row = 0;
     do {
-        m_pageFirstRows.push_back(row);
-        layOutPage(row, row);
+        const qint64 start = row;
+        const std::vector<Placement> placed = layOutPage(start, row);
+        // A page is drawn from its first placed row: the rows before it were passed over
+        // without a gap, and the count has shown that their dates are dates.
+        m_pageFirstRows.push_back(placed.empty() ? start : placed.front().gridRow);
     } while (row < rowCount);
     return pageCount();
 }

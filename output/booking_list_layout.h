@@ -3,6 +3,7 @@
 // period, how they spread over A4 landscape sheets, and how one sheet is drawn.
 // Everything is in sheet pixels (ten to the millimetre); the caller scales.
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     std::vector<Placement> layOutPage(qint64 first, qint64& next) const;
 
     int m_rowHeight;
+    QDate m_today;  // read once per counting pass; completes dates without a year
     std::vector<qint64> m_pageFirstRows;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include "platform/formats.h"
 
 namespace output {
@@ -9,7 +11,6 @@ namespace output {
 namespace {
 
 constexpr QChar PartLineBreak = QChar(0x0002);
-constexpr QChar KeySeparator = QChar(0x0001);
 const QString NoBookingText = QStringLiteral("(Ohne Buchungstext)");
 
 QDate lastDayOfMonth(int year, int month) {
@@ -22,31 +23,79 @@ Period quarter(int year, int number) {
     return {QDate(year, firstMonth, 1), lastDayOfMonth(year, firstMonth + 2)};
 }
 
-QString withBlanksForLineMarks(QString text) {
-    return text.replace(PartLineBreak, u' ');
+QString withBlanksForLineMarks(QStringView text) {
+    return text.toString().replace(PartLineBreak, u' ');
 }
 
-// Sorts by date; bookings of one date by the text of their working-list position.
-QString resultSortKey(const QDate& date, qint64 position) {
-    return date.toString(QStringLiteral("yyyyMMdd")) + KeySeparator + QString::number(position);
+int decimalDigits(qint64 value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// Whether position a comes before b when both are compared as decimal texts, as the
+// result list orders bookings of one date: "12" before "9", "1" before "10".
+bool positionTextLess(qint64 a, qint64 b) {
+    const int aDigits = decimalDigits(a);
+    const int bDigits = decimalDigits(b);
+    qint64 aScaled = a;
+    qint64 bScaled = b;
+    for (int d = aDigits; d < bDigits; ++d)
+        aScaled *= 10;
+    for (int d = bDigits; d < aDigits; ++d)
+        bScaled *= 10;
+    return aScaled != bScaled ? aScaled < bScaled : aDigits < bDigits;
 }
 
 struct Match {
-    QString key;
-    qint64 row;
+    qint64 day;
+    qint64 position;  // in the working list
+    qint64 row;       // in the ledger
+    WorkingRow part;
+    QStringView amount;
 };
 
-ResultLine resultLine(const store::TcsvList& working, qint64 row, const QString& amountField) {
+bool comesFirst(const Match& a, const Match& b) {
+    return a.day != b.day ? a.day < b.day : positionTextLess(a.position, b.position);
+}
+
+// The entries a booking's category counts for, worked out once per category and run.
+class EntryFinder {
+public:
+    EntryFinder(const CategoryEntries& entries, const QString& mode) : m_entries(entries), m_mode(mode) {}
+
+    // The view must stay valid for the run: it points into the ledger's rows.
+    const std::vector<size_t>& entriesOf(QStringView category) {
+        auto known = m_known.constFind(category);
+        if (known == m_known.cend()) {
+            std::vector<size_t> hits;
+            const QString text = category.toString();
+            for (size_t j = 0; j < m_entries.size(); ++j)
+                if (m_entries[j].active && belongsToEntry(m_mode, m_entries[j].name, text))
+                    hits.push_back(j);
+            known = m_known.insert(category, std::move(hits));
+        }
+        return *known;
+    }
+
+private:
+    const CategoryEntries& m_entries;
+    const QString& m_mode;
+    QHash<QStringView, std::vector<size_t>> m_known;
+};
+
+ResultLine resultLine(const store::TcsvList& ledger, const Match& match) {
     ResultLine line;
-    line.link = working.gfc(QStringLiteral("Datalink"), row);
-    line.beleg = working.gfc(QStringLiteral("Beleg"), row);
-    line.datum = working.gfc(QStringLiteral("Datum"), row);
-    line.person = working.gfc(QStringLiteral("Person"), row);
-    line.text = withBlanksForLineMarks(working.gfc(QStringLiteral("Buchungstext"), row));
+    line.link = QString::number(match.row);
+    line.beleg = ledger.gfc(QStringLiteral("Beleg"), match.row);
+    line.datum = ledger.gfc(QStringLiteral("Datum"), match.row);
+    line.person = match.part.person.toString();
+    line.text = withBlanksForLineMarks(match.part.text);
     if (line.text.isEmpty())
         line.text = NoBookingText;
-    line.category = withBlanksForLineMarks(working.gfc(QStringLiteral("Kategorie"), row));
-    if (const auto cents = platform::parseCents(working.gfc(amountField, row)))
+    line.category = withBlanksForLineMarks(match.part.category);
+    if (const auto cents = platform::parseCents(match.amount))
         line.amount = platform::formatCentsGrouped(*cents);
     return line;
 }
@@ -78,49 +127,62 @@ Period periodFor(const QString& timeText, const QDate& today, const Period& cust
 
 EvaluationResult runEvaluation(const store::TcsvList& ledger, CategoryEntries& entries,
                                const EvaluationQuery& query) {
+    return runEvaluation(ledger, LedgerDateOrder(ledger, query.today), entries, query);
+}
+
+EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOrder& order,
+                               CategoryEntries& entries, const EvaluationQuery& query) {
     EvaluationResult result;
     for (const QString& name : query.personNames)
         result.persons.push_back({name});
     for (CategoryEntry& entry : entries)
         entry.cents = 0;
 
-    const auto working = ExpandSplitBookings(ledger);
-    const QString amountField = query.income ? QStringLiteral("Ein") : QStringLiteral("Aus");
+    const bool everybody = query.person == AllPersons;
+    const qint64 firstDay = query.period.first.toJulianDay();
+    const qint64 lastDay = query.period.last.toJulianDay();
+    // In date order the period's rows lie together; otherwise every dated row is looked at.
+    const auto [first, last] = order.inDateOrder() ? order.rowsBetween(query.period.first, query.period.last)
+                                                   : std::pair<qint64, qint64>(0, order.datedRows());
+    EntryFinder finder(entries, query.categoryMode);
+    std::vector<WorkingRow> parts;
     std::vector<Match> matches;
-    for (qint64 i = 0; i < working->DataList.size(); ++i) {
-        const QString datum = working->gfc(QStringLiteral("Datum"), i);
-        const std::optional<QDate> date = platform::parseDate(datum, query.today);
-        if (!date) {
-            result.stopReason = QStringLiteral("'%1' ist kein gültiges Datum.").arg(datum);
-            break;
-        }
-        if (*date < query.period.first || *date > query.period.last)
+    for (qint64 row = first; row < last; ++row) {
+        const qint64 day = order.day(row);
+        if (day < firstDay || day > lastDay)
             continue;
-        const QString person = working->gfc(QStringLiteral("Person"), i);
-        if (query.person != AllPersons && person != query.person)
-            continue;
-        const QString amountText = working->gfc(amountField, i);
-        if (amountText.isEmpty())
-            continue;
-        const QString category = working->gfc(QStringLiteral("Kategorie"), i);
-        const qint64 cents = platform::parseCents(amountText).value_or(0);
-        for (CategoryEntry& entry : entries) {
-            if (!entry.active || !belongsToEntry(query.categoryMode, entry.name, category))
+        readWorkingRows(ledger, row, parts);
+        qint64 position = order.workingPosition(row);
+        for (const WorkingRow& part : parts) {
+            const qint64 partPosition = position++;
+            if (!everybody && part.person != query.person)
                 continue;
-            entry.cents = platform::addCents(entry.cents, cents);
-            result.totalCents = platform::addCents(result.totalCents, cents);
-            for (PersonSum& sum : result.persons)
-                if (sum.name == person)
-                    sum.cents = platform::addCents(sum.cents, cents);
-            matches.push_back({resultSortKey(*date, i), i});
+            const QStringView amount = query.income ? part.ein : part.aus;
+            if (amount.isEmpty())
+                continue;
+            const std::vector<size_t>& hits = finder.entriesOf(part.category);
+            if (hits.empty())
+                continue;
+            const qint64 cents = platform::parseCents(amount).value_or(0);
+            for (const size_t j : hits) {
+                entries[j].cents = platform::addCents(entries[j].cents, cents);
+                result.totalCents = platform::addCents(result.totalCents, cents);
+                for (PersonSum& sum : result.persons)
+                    if (sum.name == part.person)
+                        sum.cents = platform::addCents(sum.cents, cents);
+                matches.push_back({day, partPosition, row, part, amount});
+            }
         }
     }
+    if (order.datedRows() < order.rowCount()) {
+        const QString datum = ledger.gfc(QStringLiteral("Datum"), order.datedRows());
+        result.stopReason = QStringLiteral("'%1' ist kein gültiges Datum.").arg(datum);
+    }
 
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Match& a, const Match& b) { return a.key < b.key; });
+    std::stable_sort(matches.begin(), matches.end(), comesFirst);
     result.lines.reserve(matches.size());
     for (const Match& match : matches)
-        result.lines.push_back(resultLine(*working, match.row, amountField));
+        result.lines.push_back(resultLine(ledger, match));
     return result;
 }
 

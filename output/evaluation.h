@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "output/evaluation_date_order.h"
 #include "output/evaluation_list.h"
 #include "store/qk_csv.h"
 
@@ -64,6 +65,9 @@ struct EvaluationResult {
 // Amounts that are no numbers count as 0 but their bookings are still listed.
 EvaluationResult runEvaluation(const store::TcsvList& ledger, CategoryEntries& entries,
                                const EvaluationQuery& query);
+// The same on the ledger's dates read before (for query.today, rows unchanged since).
+EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOrder& order,
+                               CategoryEntries& entries, const EvaluationQuery& query);
 
 // Shortest form with the decimal comma and no thousands separators: "1234,5", "0".
 QString shortAmountText(qint64 cents);

@@ -16,6 +16,31 @@ QString mainPartOf(const QString& category) {
     return category.section(CategorySeparator, 0, 0);
 }
 
+// The fields of a token list as GetToken and TokenCount see them: a separator at the
+// very end closes the last field, and the empty text has none.
+template <typename Visit>
+void forEachToken(QChar separator, QStringView list, Visit visit) {
+    qsizetype start = 0;
+    while (start < list.size()) {
+        qsizetype end = list.indexOf(separator, start);
+        if (end < 0)
+            end = list.size();
+        visit(list.sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+WorkingRow splitPart(QStringView part) {
+    WorkingRow row;
+    QStringView* values[] = {&row.person, &row.text, &row.category, &row.aus};
+    size_t value = 0;
+    forEachToken(PartValueTerminator, part, [&](QStringView token) {
+        if (value < std::size(values))
+            *values[value++] = token;
+    });
+    return row;
+}
+
 // Each row is rebuilt field by field from the source's values, so the working list
 // reads right whatever numbers the source gave its fields.
 class WorkingRows {
@@ -56,6 +81,7 @@ std::unique_ptr<store::TcsvList> ExpandSplitBookings(const store::TcsvList& Sour
     auto list = std::make_unique<store::TcsvList>(store::FieldSeparator, store::ValueSeparator);
     list->NewcsvList(store::StdFieldNames + store::FieldSeparator + SplitIdField);
     WorkingRows rows(Source, *list);
+    std::vector<WorkingRow> parts;
 
     for (qint64 r = 0; r < Source.DataList.size(); ++r) {
         rows.readSourceRow(r);
@@ -63,21 +89,37 @@ std::unique_ptr<store::TcsvList> ExpandSplitBookings(const store::TcsvList& Sour
             rows.append();
             continue;
         }
-        const QString parts = rows.value(SplitCategory);
         rows.set(SplitCategory, QString());
         rows.set(QStringLiteral("Ein"), QString());
-        const int partCount = store::TokenCount(PartSeparator, parts);
-        for (int j = 1; j <= partCount; ++j) {
-            const QString part = store::GetToken(PartSeparator, parts, j);
-            rows.set(SplitIdField, QString::number(j));
-            rows.set(QStringLiteral("Person"), store::GetToken(PartValueTerminator, part, 1));
-            rows.set(QStringLiteral("Buchungstext"), store::GetToken(PartValueTerminator, part, 2));
-            rows.set(QStringLiteral("Kategorie"), store::GetToken(PartValueTerminator, part, 3));
-            rows.set(QStringLiteral("Aus"), store::GetToken(PartValueTerminator, part, 4));
+        readWorkingRows(Source, r, parts);
+        for (size_t j = 0; j < parts.size(); ++j) {
+            const WorkingRow& part = parts.at(j);
+            rows.set(SplitIdField, QString::number(j + 1));
+            rows.set(QStringLiteral("Person"), part.person.toString());
+            rows.set(QStringLiteral("Buchungstext"), part.text.toString());
+            rows.set(QStringLiteral("Kategorie"), part.category.toString());
+            rows.set(QStringLiteral("Aus"), part.aus.toString());
             rows.append();
         }
     }
     return list;
+}
+
+void readWorkingRows(const store::TcsvList& ledger, qint64 row, std::vector<WorkingRow>& rows) {
+    static const QString person = QStringLiteral("Person");
+    static const QString text = QStringLiteral("Buchungstext");
+    static const QString category = QStringLiteral("Kategorie");
+    static const QString ein = QStringLiteral("Ein");
+    static const QString aus = QStringLiteral("Aus");
+    rows.clear();
+    const QStringView kategorie = ledger.gfcView(category, row);
+    if (kategorie != SplitCategory) {
+        rows.push_back({ledger.gfcView(person, row), ledger.gfcView(text, row), kategorie, ledger.gfcView(ein, row),
+                        ledger.gfcView(aus, row)});
+        return;
+    }
+    forEachToken(PartSeparator, ledger.gfcView(SplitCategory, row),
+                 [&](QStringView part) { rows.push_back(splitPart(part)); });
 }
 
 CategoryEntries entriesOnEnteringPage(const QStringList& categories) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,20 @@ inline const QString SplitIdField = QStringLiteral("SplittID");
 // booking and one per part of a split booking, in ledger order. "Datalink" holds the
 // source row (from 0). Source is only read.
 std::unique_ptr<store::TcsvList> ExpandSplitBookings(const store::TcsvList& Source);
+
+// One row of the working list read in place: views into the ledger row, or into one
+// part of its split booking. Valid while the ledger's rows stay as they are.
+struct WorkingRow {
+    QStringView person;
+    QStringView text;
+    QStringView category;
+    QStringView ein;  // always empty for a split part
+    QStringView aus;
+};
+
+// Replaces rows by the working rows of ledger row `row`: the row itself for an
+// ordinary booking, one per part of a split booking (none when it has no parts).
+void readWorkingRows(const store::TcsvList& ledger, qint64 row, std::vector<WorkingRow>& rows);
 
 // One category the evaluation sums per; its amount is that of the last run.
 struct CategoryEntry {

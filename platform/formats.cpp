@@ -24,21 +24,24 @@ bool appendDigit(qint64& value, QChar digit) {
 }
 
 // Integer part: plain digits, or groups of three after a first group of one to three
-// digits, joined by the thousands separator. Returns the position after it, or -1.
-qsizetype scanIntegerPart(QStringView s, qsizetype pos, QString& digits) {
+// digits, joined by the thousands separator; its digits go into cents. Returns the
+// position after it, -1 when malformed, -2 on overflow.
+qsizetype scanIntegerPart(QStringView s, qsizetype pos, qint64& cents, qsizetype& digitCount) {
     const qsizetype start = pos;
-    while (pos < s.size() && isDigit(s[pos]))
-        digits += s[pos++];
+    for (; pos < s.size() && isDigit(s[pos]); ++pos, ++digitCount)
+        if (!appendDigit(cents, s[pos]))
+            return -2;
     if (pos >= s.size() || s[pos] != ThousandSeparator)
         return pos;
     if (pos - start < 1 || pos - start > 3)
         return -1;
     while (pos < s.size() && s[pos] == ThousandSeparator) {
         ++pos;
-        for (int i = 0; i < 3; ++i, ++pos) {
+        for (int i = 0; i < 3; ++i, ++pos, ++digitCount) {
             if (pos >= s.size() || !isDigit(s[pos]))
                 return -1;
-            digits += s[pos];
+            if (!appendDigit(cents, s[pos]))
+                return -2;
         }
         if (pos < s.size() && isDigit(s[pos]))
             return -1;
@@ -122,41 +125,38 @@ int expandShortYear(int year, int currentYear) {
 
 }  // namespace
 
-std::optional<qint64> parseCents(const QString& text) {
-    const QString trimmed = text.trimmed();
-    const QStringView s(trimmed);
+std::optional<qint64> parseCents(const QString& text) { return parseCents(QStringView(text)); }
+
+std::optional<qint64> parseCents(QStringView text) {
+    const QStringView s = text.trimmed();
     qsizetype pos = 0;
     bool negative = false;
     if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))
         negative = s[pos++] == u'-';
 
-    QString integerDigits;
-    pos = scanIntegerPart(s, pos, integerDigits);
+    qint64 cents = 0;
+    qsizetype integerDigits = 0;
+    pos = scanIntegerPart(s, pos, cents, integerDigits);
     if (pos < 0)
         return std::nullopt;
 
-    QString fractionDigits;
+    QStringView fractionDigits;
     if (pos < s.size() && s[pos] == DecimalSeparator) {
-        ++pos;
+        const qsizetype start = ++pos;
         while (pos < s.size() && isDigit(s[pos]))
-            fractionDigits += s[pos++];
+            ++pos;
+        fractionDigits = s.sliced(start, pos - start);
         if (fractionDigits.isEmpty())
             return std::nullopt;
     }
-    if (pos != s.size() || (integerDigits.isEmpty() && fractionDigits.isEmpty()))
+    if (pos != s.size() || (integerDigits == 0 && fractionDigits.isEmpty()))
         return std::nullopt;
 
-    qint64 cents = 0;
-    for (const QChar d : integerDigits) {
-        if (!appendDigit(cents, d))
+    for (qsizetype i = 0; i < 2; ++i) {
+        if (!appendDigit(cents, i < fractionDigits.size() ? fractionDigits[i] : QChar(u'0')))
             return std::nullopt;
     }
-    const QString centDigits = fractionDigits.left(2).leftJustified(2, u'0');
-    for (const QChar d : centDigits) {
-        if (!appendDigit(cents, d))
-            return std::nullopt;
-    }
-    if (roundsUp(QStringView(fractionDigits).mid(qMin<qsizetype>(2, fractionDigits.size())), cents)) {
+    if (roundsUp(fractionDigits.mid(qMin<qsizetype>(2, fractionDigits.size())), cents)) {
         if (cents == MaxCents)
             return std::nullopt;
         ++cents;
@@ -201,7 +201,10 @@ std::optional<qint64> parseInt64(QStringView text) {
 }
 
 std::optional<QDate> parseDate(const QString& text, const QDate& today) {
-    const QStringView s(text);
+    return parseDate(QStringView(text), today);
+}
+
+std::optional<QDate> parseDate(QStringView s, const QDate& today) {
     qsizetype pos = 0;
     int digits = 0;
     const int day = readDateNumber(s, pos, digits);
@@ -233,10 +236,12 @@ std::optional<QDate> parseDate(const QString& text, const QDate& today) {
     return QDate(year, month, day);
 }
 
-QDate dateFromText(const QString& text) {
-    const auto date = parseDate(text, ui().today());
+QDate dateFromText(const QString& text) { return dateFromText(text, ui().today()); }
+
+QDate dateFromText(QStringView text, const QDate& today) {
+    const auto date = parseDate(text, today);
     if (!date)
-        throwNotADate(text);
+        throwNotADate(text.toString());
     return *date;
 }
 

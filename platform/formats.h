@@ -19,6 +19,8 @@ inline constexpr QChar DateSeparator = u'.';
 // digits; blanks around are ignored. Returns the exact number of cents, rounded half
 // to even on the decimal digits; nullopt for anything else and on overflow.
 std::optional<qint64> parseCents(const QString& text);
+// The same on a view, for fields read in place.
+std::optional<qint64> parseCents(QStringView text);
 // Like parseCents but throws ConversionError ("'x' ist kein gültiger Gleitkommawert.").
 qint64 centsFromText(const QString& text);
 // a + b for sums and balances: stops at the ends of the range instead of wrapping round;
@@ -38,8 +40,11 @@ std::optional<qint64> parseInt64(QStringView text);
 // Parses "d.m.yyyy", "d.m.yy", "d.m" (current year of `today`), with spaces around
 // numbers and separators and one optional trailing "."; nullopt when not a date.
 std::optional<QDate> parseDate(const QString& text, const QDate& today);
+std::optional<QDate> parseDate(QStringView text, const QDate& today);
 // Like parseDate with today's date from the interaction seam; throws ConversionError.
 QDate dateFromText(const QString& text);
+// The same with `today` given, for passes over many rows that ask the clock once.
+QDate dateFromText(QStringView text, const QDate& today);
 QString formatDate(const QDate& date);     // "dd.MM.yyyy"
 QString formatTime(const QTime& time);     // "hh:mm"
 

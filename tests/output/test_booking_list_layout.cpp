@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                             rows.insert(rows.end(), tail.begin(), tail.end());
                             return rows;
                         }(),
-                        {158, 159}}}),
+                        {158, 159}}},
+        PaginationCase{"pagesBeginAfterManyRowsBeforeThePeriod",
+                       repeated(InFebruary, 100) + repeated(InMarch, 30),
+                       March1,
+                       March31,
+                       {rowRange(100, 128), {129}}}),
     [](const ::testing::TestParamInfo<PaginationCase>& info) { return std::string(info.param.name); });
 
 TEST(BookingListLayoutTest, FollowsTheGridsSortDirection) {

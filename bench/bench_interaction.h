@@ -1,0 +1,29 @@
+#pragma once
+// The bench answers the program's questions itself: dialogs through a callback that
+// the step sets, Ja to every question, the real clock.
+
+#include <QDialog>
+#include <functional>
+
+#include "platform/interaction.h"
+
+namespace bench {
+
+class BenchInteraction : public platform::Interaction {
+public:
+    // Fills and closes the dialog; returns its modal result. Without one: cancelled.
+    std::function<int(QDialog&)> onModal;
+
+    int showModal(QDialog& dialog) override { return onModal ? onModal(dialog) : platform::mrCancel; }
+    void message(platform::MessageKind, QWidget*, const QString&) override {}
+    bool askYesNo(QWidget*, const QString&) override { return true; }
+    QString getOpenFileName(const platform::FileDialogRequest&) override { return {}; }
+    QString getSaveFileName(const platform::FileDialogRequest&) override { return {}; }
+    QString browseForFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    void openOnDesktop(const QString&) override {}
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    QStringList printerNames() override { return {}; }
+};
+
+}  // namespace bench
