@@ -195,6 +195,8 @@ TEST_F(PrintHtml, PrintingWritesOneSheetPerPageWithinTheChosenRange) {
     EXPECT_EQ(pdfPages(all), pages);
     EXPECT_EQ(pdfPages(second), 1);
     EXPECT_FALSE(QFile::exists(tmp.filePath("nie.pdf")));
+    ASSERT_EQ(scripted->printPageRanges().size(), 3u);
+    EXPECT_EQ(scripted->printPageRanges().back(), std::make_pair(1, pages));
 }
 
 TEST_F(PrintHtml, ImagesAreLookedForBesideTheProgramThenAtTheirOwnAddress) {

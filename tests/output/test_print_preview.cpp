@@ -155,6 +155,9 @@ TEST_F(PrintPreviewTest, DialogPrintsAllPagesOrNothingWhenCancelled) {
     scriptPrintDialog();
     preview.bnPrint->click();
     EXPECT_EQ(pdfPageCount(pdfPath()), 3);
+    // Both showings offered the pages 1 to 3 only.
+    const std::vector<std::pair<int, int>> offered(2, {1, 3});
+    EXPECT_EQ(interaction().printPageRanges(), offered);
 }
 
 TEST_F(PrintPreviewTest, PrintingAtOncePrintsEveryPageOnceAndCloses) {
