@@ -6,6 +6,7 @@
 #include "output/fPrintHTML.h"
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
+#include "platform/program_icon.h"
 #include "platform/qt_translation.h"
 #include "store/data.h"
 #include "store/font_service.h"
@@ -14,6 +15,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::installGermanQtTranslation(app);
+    app.setWindowIcon(platform::programIcon());  // every window shows it
     store::initTools(QCoreApplication::applicationFilePath());
     store::initData();
     store::installDefaultFont();
