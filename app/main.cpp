@@ -6,12 +6,16 @@
 #include "output/fPrintHTML.h"
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
+#include "platform/program_icon.h"
+#include "platform/qt_translation.h"
 #include "store/data.h"
 #include "store/font_service.h"
 #include "store/qk_tools_fmx.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    platform::installGermanQtTranslation(app);
+    app.setWindowIcon(platform::programIcon());  // every window shows it
     store::initTools(QCoreApplication::applicationFilePath());
     store::initData();
     store::installDefaultFont();

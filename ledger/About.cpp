@@ -1,7 +1,6 @@
 #include "ledger/About.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "platform/program_icon.h"
 
 namespace ledger {
 
@@ -14,8 +13,7 @@ TF_About::TF_About(QWidget* parent) : platform::Form(parent) {
 
 void TF_About::FormCreate() {
     placeBottomButtons(Panel3, {bnOK});
-    const QIcon icon = qApp->windowIcon().isNull() ? style()->standardIcon(QStyle::SP_DesktopIcon) : qApp->windowIcon();
-    Image1->setPixmap(icon.pixmap(Image1->size()));
+    Image1->setPixmap(platform::programPicture(Image1->size()));
     ProductName->setText(QStringLiteral("Kolvarent 2020"));
     ProductName->adjustSize();
     Label7->setText(QStringLiteral("(Build: 28.10.2021, Version 3.01)"));

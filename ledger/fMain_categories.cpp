@@ -174,7 +174,8 @@ void TFrm_Main::bnKatDeleteClick() {
     const QString path = TreeItemPath(item);
     const int previousTop = item->parent() ? -1 : TVKat->indexOfTopLevelItem(item) - 1;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Kategorie %1 wirklich löschen?")
-                                      .arg(item->text(0))))
+                                      .arg(item->text(0)),
+                            platform::QuestionIcon::Warning))
         return;
     const QString category = pathToEntry(path);
     if (KatInKonten(category)) {
@@ -238,7 +239,8 @@ void TFrm_Main::bnDelEmpfClick() {
     if (!item)
         return;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie den gewählten Empfänger %1 wirklich löschen?")
-                                      .arg(item->text())))
+                                      .arg(item->text()),
+                            platform::QuestionIcon::Warning))
         return;
     delete item;
     store::PayeeList = listBoxItems(lbEmpfaenger);

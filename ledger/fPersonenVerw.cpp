@@ -81,7 +81,8 @@ void TF_Personen::bnDelPersonClick() {
     if (!item || !item->isSelected())
         return;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Person ") + item->text()
-                                      + QStringLiteral(" wirklich löschen?")))
+                                      + QStringLiteral(" wirklich löschen?"),
+                            platform::QuestionIcon::Warning))
         return;
     delete lbPersonen->takeItem(lbPersonen->row(item));
     SavePersonData();

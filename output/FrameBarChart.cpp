@@ -1,6 +1,11 @@
 #include "output/FrameBarChart.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +13,8 @@
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/text_file.h"
 
 namespace output {
 
@@ -112,6 +119,33 @@ void TFrBarChart::CopyBitmapToClipboard() {
 
 void TFrBarChart::mnuCopyImgAndValueClick() {
     copyPicture(rtOuter);
+}
+
+bool TFrBarChart::SaveToBitmapFile(const QString& fn) {
+    const QByteArray format = QFileInfo(fn).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Encoded in memory first, so a failed write never leaves half a picture.
+    return rtChartOuter->grab().toImage().save(&buffer, format.constData()) &&
+           platform::writeFileAtomically(fn, bytes);
+}
+
+QImage TFrBarChart::landscapePicture() const {
+    const QImage picture = rtChartOuter->grab().toImage();
+    return PrintProportional ? picture.transformed(QTransform().rotate(90)) : picture;
+}
+
+bool TFrBarChart::PrintLandscape(QPrinter& printer) {
+    const QImage picture = landscapePicture();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.drawImage(QRect(QPoint(50, 50), QPoint(printer.width() - 50, printer.height() - 50)), picture);
+    return painter.end();
 }
 
 }  // namespace output

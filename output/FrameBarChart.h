@@ -1,7 +1,7 @@
 #pragma once
 // The bar-chart frame: one bar per row of its data grid, the value above each bar,
 // the label under it, a left axis with up to twelve rounded tick labels, and the
-// chart as a picture for the clipboard.
+// chart as a picture for the clipboard, a picture file or a landscape page.
 
 #include <QString>
 #include <QWidget>
@@ -12,8 +12,10 @@
 #include "output/chart_scale.h"
 #include "ui_TFrBarChart.h"
 
+class QImage;
 class QLabel;
 class QMenu;
+class QPrinter;
 
 namespace output {
 
@@ -40,9 +42,19 @@ public:
     void CopyBitmapToClipboard();
     // The same with the data grid beside the chart when it is shown.
     void mnuCopyImgAndValueClick();
+    // Writes the chart area as a picture file whose format follows the file name's
+    // extension (".bmp", ".png", ".jpg"); false when nothing was written, and then a
+    // file of that name stays as it was.
+    bool SaveToBitmapFile(const QString& fn);
+    // Prints the chart area as one landscape page of printer, 50 units inside its
+    // edges; turned by 90 degrees first when PrintProportional is set.
+    bool PrintLandscape(QPrinter& printer);
+    // The picture PrintLandscape prints.
+    QImage landscapePicture() const;
 
     // Each bar takes the next colour of the colour table instead of the one green.
     bool RandomColor = false;
+    bool PrintProportional = false;
 
     QMenu* PopCopy;
 

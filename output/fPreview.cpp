@@ -126,7 +126,7 @@ void TF_Preview::TrackBar1Change() { ScrollBox1->setScale(TrackBar1->value() / 1
 void TF_Preview::bnPrintClick() {
     m_printer.setPrintRange(QPrinter::AllPages);
     m_printer.setFromTo(1, PreviewPageCount);
-    if (!platform::ui().printDialog(this, m_printer))
+    if (!platform::ui().printDialog(this, m_printer, 1, PreviewPageCount))
         return;
     int first = 1;
     int last = PreviewPageCount;

@@ -105,7 +105,7 @@ void TF_PrintMail::bnPrintClick() {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFromTo(1, PrintDoc->pageCount());
-    if (!platform::ui().printDialog(this, printer))
+    if (!platform::ui().printDialog(this, printer, 1, PrintDoc->pageCount()))
         return;
     if (!PrintDoc->print(printer))
         platform::showError(this, QStringLiteral("Der Drucker konnte nicht gestartet werden."));

@@ -66,6 +66,9 @@ HelpContentsTabs::HelpContentsTabs(THelpForm& window) : QObject(&window), m_wind
     connect(m_window.lbFindAll, &QListWidget::itemClicked, this, [this] { lbFindAllClick(); });
     connect(&m_window, &THelpForm::topicLoaded, this, &HelpContentsTabs::SelectTocEntry);
     m_window.EdFindAll->installEventFilter(this);
+    for (QWidget* list : {static_cast<QWidget*>(m_window.TVTOC), static_cast<QWidget*>(m_window.lbFind),
+                          static_cast<QWidget*>(m_window.lbFindAll)})
+        list->installEventFilter(this);
 }
 
 void HelpContentsTabs::BuildToc(const QString& entryName) {
@@ -177,11 +180,29 @@ void HelpContentsTabs::lbFindAllClick() {
     ScrollToText(text);
 }
 
+bool HelpContentsTabs::openChosenEntry(QObject* list) {
+    if (list == m_window.TVTOC && m_window.TVTOC->currentItem())
+        m_window.TVTOCClick();
+    else if (list == m_window.lbFind && m_window.lbFind->currentItem())
+        lbFindClick();
+    else if (list == m_window.lbFindAll && m_window.lbFindAll->currentItem())
+        lbFindAllClick();
+    else
+        return false;
+    return true;
+}
+
 bool HelpContentsTabs::eventFilter(QObject* watched, QEvent* event) {
     // A Return that started the search is not the edit's to see.
     if (watched == m_window.EdFindAll && event->type() == QEvent::KeyRelease &&
         edFindAllKeyUp(static_cast<QKeyEvent*>(event)->key()))
         return true;
+    // Return and Space open the chosen entry of a list as a click does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && openChosenEntry(watched))
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -49,6 +49,8 @@ protected:
 private:
     void addTreeItems(const std::vector<std::unique_ptr<TocEntry>>& entries, QTreeWidgetItem* parent);
     const TocEntry* entryOfListItem(int preOrderIndex) const;
+    // Runs the click handler of list for its current entry; false when it has none.
+    bool openChosenEntry(QObject* list);
     void selectInTree(const TocEntry* entry);
 
     THelpForm& m_window;

@@ -44,7 +44,7 @@ QString base64Lines(const QByteArray& bytes) {
     return result;
 }
 
-HtmlViewer::HtmlViewer(QWidget* parent) : QTextBrowser(parent) {
+HtmlViewer::HtmlViewer(QWidget* parent) : QTextBrowser(parent), m_linkColor(palette().color(QPalette::Link)) {
     setReadOnly(true);
     // Links are the owner's business: nothing is followed or opened here.
     setOpenLinks(false);
@@ -57,6 +57,7 @@ void HtmlViewer::setPageHtml(const QString& html) {
     setUpdatesEnabled(false);
     setHtml(html);
     inlineServedImages();
+    colourLinks();
     setHighlightText(m_highlight);
     setUpdatesEnabled(true);
     viewport()->update();
@@ -150,12 +151,48 @@ void HtmlViewer::setHighlightText(const QString& text) {
     QList<ExtraSelection> marks;
     if (!text.isEmpty()) {
         QTextCharFormat mark;
-        mark.setBackground(QColor(255, 235, 59));
+        mark.setBackground(m_highlightColor);
+        mark.setForeground(m_highlightTextColor);
         for (QTextCursor at = document()->find(text); !at.isNull(); at = document()->find(text, at)) {
             marks.append({at, mark});
         }
     }
     setExtraSelections(marks);
+}
+
+void HtmlViewer::colourLinks() {
+    QTextDocument* doc = document();
+    std::vector<std::pair<int, int>> links;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && !fragment.charFormat().anchorHref().isEmpty())
+                links.emplace_back(fragment.position(), fragment.position() + fragment.length());
+        }
+    }
+    QTextCharFormat colour;
+    colour.setForeground(m_linkColor);
+    for (const auto& [start, end] : links) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(colour);
+    }
+}
+
+void HtmlViewer::setLinkColor(const QColor& colour) {
+    m_linkColor = colour;
+    colourLinks();
+}
+
+void HtmlViewer::setHighlightColor(const QColor& colour) {
+    m_highlightColor = colour;
+    setHighlightText(m_highlight);
+}
+
+void HtmlViewer::setHighlightTextColor(const QColor& colour) {
+    m_highlightTextColor = colour;
+    setHighlightText(m_highlight);
 }
 
 }  // namespace platform

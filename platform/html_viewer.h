@@ -3,6 +3,7 @@
 // anchors and texts can be scrolled to the top, a search text is highlighted.
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QTextBrowser>
 #include <functional>
@@ -12,6 +13,11 @@ namespace platform {
 
 class HtmlViewer : public QTextBrowser {
     Q_OBJECT
+    // Colours of links and of the search highlight; the style sheet sets them
+    // ("qproperty-linkColor"), so they stay readable on the style's background.
+    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
+    Q_PROPERTY(QColor highlightTextColor READ highlightTextColor WRITE setHighlightTextColor)
 public:
     // Bytes of the image at an address, or nullopt when the owner does not serve it
     // (the viewer then loads a local file itself).
@@ -36,6 +42,13 @@ public:
     // The addresses that setPageHtml put inline, in document order.
     QStringList inlinedImages() const { return m_inlined; }
 
+    QColor linkColor() const { return m_linkColor; }
+    void setLinkColor(const QColor& colour);
+    QColor highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(const QColor& colour);
+    QColor highlightTextColor() const { return m_highlightTextColor; }
+    void setHighlightTextColor(const QColor& colour);
+
 signals:
     // A link was clicked; the address as written in the page.
     void linkClicked(const QString& address);
@@ -45,10 +58,14 @@ protected:
 
 private:
     void inlineServedImages();
+    void colourLinks();
 
     ImageRequest m_imageRequest;
     QString m_highlight;
     QStringList m_inlined;
+    QColor m_linkColor;
+    QColor m_highlightColor{0xff, 0xeb, 0x3b};
+    QColor m_highlightTextColor{0x1a, 0x1a, 0x1a};
 };
 
 // Base64 with padding in lines of 76 characters separated by CR LF.

@@ -34,6 +34,6 @@ void showWarning(QWidget* parent, const QString& text) { ui().message(MessageKin
 
 void showError(QWidget* parent, const QString& text) { ui().message(MessageKind::Error, parent, text); }
 
-bool askYesNo(QWidget* parent, const QString& text) { return ui().askYesNo(parent, text); }
+bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) { return ui().askYesNo(parent, text, icon); }
 
 }  // namespace platform

@@ -18,6 +18,9 @@ enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 enum class MessageKind { Information, Warning, Error };
 
+// The picture of a Ja/Nein question: a warning where the answer destroys something.
+enum class QuestionIcon { Question, Warning };
+
 struct FileDialogRequest {
     QWidget* parent = nullptr;
     QString caption;
@@ -35,13 +38,14 @@ public:
     virtual int showModal(QDialog& dialog) = 0;
     virtual void message(MessageKind kind, QWidget* parent, const QString& text) = 0;
     // A Ja/Nein question: only "Ja" returns true.
-    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) = 0;
     // Empty text when cancelled.
     virtual QString getOpenFileName(const FileDialogRequest& request) = 0;
     virtual QString getSaveFileName(const FileDialogRequest& request) = 0;
     virtual QString browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) = 0;
-    // True when the user confirmed printing; the printer is set up by the dialog.
-    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    // True when the user confirmed printing; the printer is set up by the dialog, which
+    // offers the pages lowestPage to highestPage only.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer, int lowestPage, int highestPage) = 0;
     // Opens a file, folder or address with the desktop's registered program.
     virtual void openOnDesktop(const QString& target) = 0;
     virtual QDateTime now() = 0;
@@ -59,6 +63,6 @@ std::unique_ptr<Interaction> setInteraction(std::unique_ptr<Interaction> replace
 void showInformation(QWidget* parent, const QString& text);
 void showWarning(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
-bool askYesNo(QWidget* parent, const QString& text);
+bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question);
 
 }  // namespace platform

@@ -31,15 +31,6 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-// Without a Qt translation loaded, the widget-based file dialog would speak English.
-void useGermanLabels(QFileDialog& dialog, bool saving) {
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Accept, saving ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-}
-
 QString runFileDialog(const FileDialogRequest& request, bool saving) {
     QFileDialog dialog(request.parent, request.caption, request.directory, request.filter);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -50,7 +41,6 @@ QString runFileDialog(const FileDialogRequest& request, bool saving) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    useGermanLabels(dialog, saving);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
@@ -73,8 +63,8 @@ void QtInteraction::message(MessageKind kind, QWidget* parent, const QString& te
     box.exec();
 }
 
-bool QtInteraction::askYesNo(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), text, QMessageBox::NoButton, parent);
+bool QtInteraction::askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) {
+    QMessageBox box(icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::Question, QStringLiteral("Bestätigung"), text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -91,8 +81,9 @@ QString QtInteraction::browseForFolder(QWidget* parent, const QString& caption, 
     return QFileDialog::getExistingDirectory(parent, caption, startDir);
 }
 
-bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer) {
+bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer, int lowestPage, int highestPage) {
     QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(lowestPage, highestPage);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only when one is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev zlib1g-dev libgtest-dev libicu-dev fonts-liberation)
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev zlib1g-dev libgtest-dev libicu-dev fonts-liberation qt6-translations-l10n qt6-svg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,6 +12,9 @@ TqkInput::TqkInput(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     makeFixedSize();
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(Image1->size()));
+    // The prompt band paints its own white background, also where no style sheet sets one.
+    Panel1->setBackgroundRole(QPalette::Base);
+    Panel1->setAutoFillBackground(true);
     chkOption->hide();
     bnHelp->hide();
     edInput->setFocus();

@@ -176,7 +176,8 @@ TEST_F(MainCategories, DeleteActsOnlyOnJaAndNeverOnUsedCategories) {
             addBooking(c.usedBy);
         select("Bus");
 
-        interaction().expectQuestion(c.answerYes, "Wollen Sie die gewählte Kategorie Bus wirklich löschen?");
+        interaction().expectQuestion(c.answerYes, "Wollen Sie die gewählte Kategorie Bus wirklich löschen?",
+                                      platform::QuestionIcon::Warning);
         if (!c.usedBy.isEmpty())
             interaction().expectMessage(platform::MessageKind::Warning, "kann nicht gelöscht werden");
         main.bnKatDeleteClick();
@@ -218,11 +219,12 @@ TEST_F(MainCategories, PayeeCommandsWriteTheFileAndDeleteOnlyOnJa) {
     EXPECT_EQ(fileBytes(payeeFile()), Bom + QString("Amt\nArzt\nBäcker  ei\n").toUtf8());
 
     main.lbEmpfaenger->setCurrentItem(main.lbEmpfaenger->findItems("Amt", Qt::MatchExactly).first());
-    interaction().expectQuestion(false, "Wollen Sie den gewählten Empfänger Amt wirklich löschen?");
+    interaction().expectQuestion(false, "Wollen Sie den gewählten Empfänger Amt wirklich löschen?",
+                                  platform::QuestionIcon::Warning);
     main.bnDelEmpfClick();
     EXPECT_EQ(store::PayeeList, (QStringList{"Amt", "Arzt", "Bäcker  ei"}));
 
-    interaction().expectQuestion(true, "Amt");
+    interaction().expectQuestion(true, "Amt", platform::QuestionIcon::Warning);
     main.bnDelEmpfClick();
     EXPECT_EQ(fileBytes(payeeFile()), Bom + QString("Arzt\nBäcker  ei\n").toUtf8());
     EXPECT_EQ(store::PayeeList, (QStringList{"Arzt", "Bäcker  ei"}));

@@ -190,7 +190,7 @@ TEST_F(MainGridTest, ExactCentsShowZeroInGreenAndNegativeInRed)
     store::BookingList->sfc("Ein", "abc", 0);  // no number: counts 0
     w.CalcMoney();
     EXPECT_EQ(w.lbBestand->text(), "Saldo (15.06.2024): -0,30 €");
-    EXPECT_EQ(w.lbBestand->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(w.lbBestand->palette().color(QPalette::WindowText), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(w.lbBuchung->text(), "Buchungen - Jan. 2024 bis Jan. 2024");
 }
 

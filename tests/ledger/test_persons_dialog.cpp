@@ -143,8 +143,10 @@ TEST_F(PersonsDialogTest, AddRefusesKnownNamesAndDeleteActsOnlyOnJa) {
     });
     typeName("ben");
     typeName(QString("Cl") + T + "ara\n");
-    interaction().expectQuestion(false, "Wollen Sie die gewählte Person Anna wirklich löschen?");
-    interaction().expectQuestion(true, "Wollen Sie die gewählte Person Anna wirklich löschen?");
+    interaction().expectQuestion(false, "Wollen Sie die gewählte Person Anna wirklich löschen?",
+                                  platform::QuestionIcon::Warning);
+    interaction().expectQuestion(true, "Wollen Sie die gewählte Person Anna wirklich löschen?",
+                                  platform::QuestionIcon::Warning);
     w.MenuItem1->trigger();
     EXPECT_EQ(readSetting("Personen", "Namen"), QString("Ben") + T + "Cl ara " + T);
     // Bookings keep the name of a deleted person.

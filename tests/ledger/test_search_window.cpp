@@ -3,12 +3,14 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "ledger/fSearch.h"
 #include "ledger_rows.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -112,3 +114,15 @@ TEST_P(SearchJumpTest, ClickSelectsTheBookingInTheGrid) {
 INSTANTIATE_TEST_SUITE_P(DownSort, SearchJumpTest, ::testing::Bool());
 
 }  // namespace
+
+TEST_F(SearchWindowTest, TypedTypeTextNeverBecomesAnItem) {
+    start();
+    search().cbSearchType->setFocus();
+    search().cbSearchType->lineEdit()->selectAll();
+    testing_keys::typeText(search().cbSearchType, "Sonstiges");
+    testing_keys::pressKey(search().cbSearchType, Qt::Key_Return, "\r");
+    EXPECT_EQ(search().cbSearchType->currentText(), "Sonstiges");
+    ASSERT_EQ(search().cbSearchType->count(), 2);
+    EXPECT_EQ(search().cbSearchType->itemText(0), "Einnahmen");
+    EXPECT_EQ(search().cbSearchType->itemText(1), "Ausgaben");
+}

@@ -1,11 +1,17 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include "output/FrameBarChart.h"
+#include "tests/support/pdf_file.h"
+#include "tests/support/test_files.h"
 
 using namespace output;
 
@@ -155,4 +161,55 @@ TEST_F(BarChartFrame, CopyPutsTheChartOrTheChartWithItsDataOnTheClipboard) {
     clipboard->clear();
     frame.mnuCopyBitmapToClipboard->trigger();
     EXPECT_EQ(clipboard->image().size(), frame.rtChartOuter->size() * frame.devicePixelRatioF());
+}
+
+TEST_F(BarChartFrame, SavesThePictureInTheFormatOfTheFileNamesExtension) {
+    frame.setDataList({{"Lebensmittel", "100"}});
+    frame.UpdateChart();
+    QTemporaryDir dir;
+    QPoint origin;
+    const QImage chart = chartImage(origin).convertToFormat(QImage::Format_RGB32);
+    const std::pair<QString, QByteArray> cases[] = {{"chart.png", "png"}, {"chart.BMP", "bmp"}, {"chart.jpg", "jpeg"}};
+    for (const auto& [name, format] : cases) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(frame.SaveToBitmapFile(path)) << qPrintable(name);
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), format) << qPrintable(name);
+        const QImage saved = reader.read();
+        EXPECT_EQ(saved.size(), chart.size()) << qPrintable(name);
+        if (format != "jpeg")  // the lossless formats keep every pixel
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), chart) << qPrintable(name);
+    }
+}
+
+TEST_F(BarChartFrame, FailedSaveReportsFailureAndWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("belegt.png"));
+    const QString cases[] = {
+        dir.filePath("chart.xyz"),          // no such picture format
+        dir.filePath("fehlt/chart.png"),    // no such folder
+        dir.filePath("belegt.png"),         // the name is a folder's
+    };
+    for (const QString& path : cases)
+        EXPECT_FALSE(frame.SaveToBitmapFile(path)) << qPrintable(path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"belegt.png"});
+    EXPECT_TRUE(QDir(dir.filePath("belegt.png")).isEmpty());
+}
+
+TEST_F(BarChartFrame, PrintsTheChartOnOneLandscapePageTurnedWhenProportional) {
+    frame.setDataList({{"Lebensmittel", "100"}});
+    frame.UpdateChart();
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(frame.PrintLandscape(printer));
+    EXPECT_EQ(testing_pdf::pageCount(dir.filePath("chart.pdf")), 1);
+    const QSizeF page = testing_pdf::firstPageSize(dir.filePath("chart.pdf"));
+    EXPECT_GT(page.width(), page.height());
+
+    const QSize chart = frame.landscapePicture().size();
+    frame.PrintProportional = true;
+    EXPECT_EQ(frame.landscapePicture().size(), chart.transposed());
 }

@@ -1,4 +1,3 @@
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
 #include "tests/support/scripted_interaction.h"
 
 using namespace output;
@@ -53,12 +53,6 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             out << list->item(i)->text();
         return out;
-    }
-    void pressReturn(QWidget* edit) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-        QCoreApplication::sendEvent(edit, &press);
-        QCoreApplication::sendEvent(edit, &release);
     }
     HelpContentsTabs* tabs() const { return window->findChild<HelpContentsTabs*>(); }
     QString selectedTitle() const {
@@ -127,6 +121,27 @@ TEST_F(HelpContentsTabsTest, ChoosingAFilterResultOpensItsPage) {
     EXPECT_EQ(selectedTitle(), "Zinsen und Gebühren");
 }
 
+TEST_F(HelpContentsTabsTest, ReturnAndSpaceOpenTheChosenEntryOfEveryListAsAClick) {
+    window->EdFindAll->setText("summiert");
+    window->bnFullTextSearch->click();
+    window->edfind->setText("zins");
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}};
+    for (const auto& [key, text] : keys) {
+        window->LoadTopic("auswertung.htm");
+        window->TVTOC->setCurrentItem(window->TVTOC->topLevelItem(0)->child(0));
+        testing_keys::pressKey(window->TVTOC, key, text);
+        EXPECT_EQ(window->shownPage(), "buchung.htm") << qPrintable(text);
+
+        window->lbFind->setCurrentRow(0);
+        testing_keys::pressKey(window->lbFind, key, text);
+        EXPECT_EQ(window->shownPage(), "zinsen.htm") << qPrintable(text);
+
+        window->lbFindAll->setCurrentRow(0);
+        testing_keys::pressKey(window->lbFindAll, key, text);
+        EXPECT_EQ(window->shownPage(), "auswertung.htm") << qPrintable(text);
+    }
+}
+
 TEST_F(HelpContentsTabsTest, LoadedPageSelectsItsContentsEntry) {
     window->LoadTopic("buchung.htm#betrag");
     EXPECT_EQ(selectedTitle(), "Eine Buchung erfassen");
@@ -136,7 +151,7 @@ TEST_F(HelpContentsTabsTest, LoadedPageSelectsItsContentsEntry) {
 
 TEST_F(HelpContentsTabsTest, ReturnSearchesThePagesOpensTheFirstAndHighlightsTheText) {
     window->EdFindAll->setText("Zinsen");
-    pressReturn(window->EdFindAll);
+    testing_keys::pressKey(window->EdFindAll, Qt::Key_Return, "\r");
 
     // Scripts do not count as page text; the missing page and web links find nothing.
     EXPECT_EQ(listed(window->lbFindAll), QStringList({"Zinsen und Gebühren"}));

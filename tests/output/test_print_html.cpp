@@ -12,6 +12,7 @@
 #include "output/help_archive_writer.h"
 #include "output/uHelpHtmFMX.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/pdf_file.h"
 #include "tests/support/scripted_interaction.h"
 
 using namespace output;
@@ -47,13 +48,6 @@ protected:
         for (int i = 1; i <= paragraphs; ++i)
             html += QString("<p>Absatz %1 mit etwas Text, der eine Zeile füllt.</p>").arg(i);
         return html + "</body></html>";
-    }
-
-    static int pdfPages(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        return int(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page(?!s)")));
     }
 
     static bool hasColour(const QImage& image, const std::function<bool(QColor)>& wanted) {
@@ -192,9 +186,11 @@ TEST_F(PrintHtml, PrintingWritesOneSheetPerPageWithinTheChosenRange) {
                 printer.setOutputFileName(tmp.filePath("nie.pdf"));
             });
         });
-    EXPECT_EQ(pdfPages(all), pages);
-    EXPECT_EQ(pdfPages(second), 1);
+    EXPECT_EQ(testing_pdf::pageCount(all), pages);
+    EXPECT_EQ(testing_pdf::pageCount(second), 1);
     EXPECT_FALSE(QFile::exists(tmp.filePath("nie.pdf")));
+    ASSERT_EQ(scripted->printPageRanges().size(), 3u);
+    EXPECT_EQ(scripted->printPageRanges().back(), std::make_pair(1, pages));
 }
 
 TEST_F(PrintHtml, ImagesAreLookedForBesideTheProgramThenAtTheirOwnAddress) {

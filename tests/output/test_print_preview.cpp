@@ -12,19 +12,12 @@
 #include "platform/ini_file.h"
 #include "print_ledger.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/pdf_file.h"
 #include "tests/support/scripted_interaction.h"
 
 namespace {
 
 using namespace testing_print;
-
-int pdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return int(QString::fromLatin1(file.readAll()).count(page));
-}
 
 class PrintPreviewTest : public ::testing::Test {
 protected:
@@ -139,7 +132,7 @@ TEST_F(PrintPreviewTest, DialogPrintsTheChosenRangeAndKeepsThePageShownBefore) {
     scriptPrintDialog(2, 3);
     preview.bnPrint->click();
 
-    EXPECT_EQ(pdfPageCount(pdfPath()), 2);
+    EXPECT_EQ(testing_pdf::pageCount(pdfPath()), 2);
     EXPECT_EQ(preview.printer().docName(), QStringLiteral("Kolvarent-Ausruck"));
     EXPECT_EQ(preview.lbStatus->text(), QStringLiteral("Seite 3 von 3")) << "the last printed page is shown";
     preview.bnIncPage->click();
@@ -154,7 +147,10 @@ TEST_F(PrintPreviewTest, DialogPrintsAllPagesOrNothingWhenCancelled) {
 
     scriptPrintDialog();
     preview.bnPrint->click();
-    EXPECT_EQ(pdfPageCount(pdfPath()), 3);
+    EXPECT_EQ(testing_pdf::pageCount(pdfPath()), 3);
+    // Both showings offered the pages 1 to 3 only.
+    const std::vector<std::pair<int, int>> offered(2, {1, 3});
+    EXPECT_EQ(interaction().printPageRanges(), offered);
 }
 
 TEST_F(PrintPreviewTest, PrintingAtOncePrintsEveryPageOnceAndCloses) {
@@ -164,7 +160,7 @@ TEST_F(PrintPreviewTest, PrintingAtOncePrintsEveryPageOnceAndCloses) {
     preview.printer().setCopyCount(2);
     preview.bnPrintDirect->click();
 
-    EXPECT_EQ(pdfPageCount(pdfPath()), 3);
+    EXPECT_EQ(testing_pdf::pageCount(pdfPath()), 3);
     EXPECT_EQ(preview.printer().copyCount(), 1);
     EXPECT_EQ(preview.bnPrintDirect->toolTip(), QStringLiteral(" Sofort ein Exemplar drucken ")) << "says what it does";
     EXPECT_EQ(preview.ModalResult(), platform::mrCancel);

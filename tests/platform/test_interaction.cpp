@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -20,6 +22,7 @@ namespace {
 struct BoxAnswer {
     QString title;
     QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 void answerNextBox(const QString& buttonText, BoxAnswer& seen) {
@@ -27,6 +30,7 @@ void answerNextBox(const QString& buttonText, BoxAnswer& seen) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen.title = box->windowTitle();
+        seen.icon = box->icon();
         for (QAbstractButton* b : box->buttons())
             seen.buttons.append(b->text());
         if (buttonText.isEmpty()) {
@@ -46,9 +50,32 @@ TEST(QtInteraction, QuestionHasGermanButtonsAndOnlyJaMeansYes) {
     for (const auto& [button, expected] : cases) {
         BoxAnswer seen;
         answerNextBox(button, seen);
-        EXPECT_EQ(real.askYesNo(nullptr, "Buchung löschen?"), expected) << qPrintable(button);
+        EXPECT_EQ(real.askYesNo(nullptr, "Buchung löschen?", QuestionIcon::Question), expected) << qPrintable(button);
         EXPECT_EQ(seen.buttons, QStringList({"Ja", "Nein"}));
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
     }
+}
+
+TEST(QtInteraction, WarningQuestionShowsTheWarningIcon) {
+    QtInteraction real;
+    BoxAnswer seen;
+    answerNextBox("Nein", seen);
+    EXPECT_FALSE(real.askYesNo(nullptr, "Person löschen?", QuestionIcon::Warning));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST(QtInteraction, PrintDialogOffersOnlyTheGivenPages) {
+    QtInteraction real;
+    QPrinter printer;
+    std::pair<int, int> offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = {dialog->minPage(), dialog->maxPage()};
+        dialog->reject();
+    });
+    EXPECT_FALSE(real.printDialog(nullptr, printer, 1, 3));
+    EXPECT_EQ(offered, std::make_pair(1, 3));
 }
 
 TEST(QtInteraction, MessageBoxesHaveGermanCaptionsAndOk) {

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,11 @@ using platform::mrOk;
 namespace {
 
 TqkInput& inputOf(QDialog& dialog) { return dynamic_cast<TqkInput&>(dialog); }
+
+QString styleSheetOf(const QString& name) {
+    QFile file(QStringLiteral(KOLVARENT_RESOURCES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 // Types `text` into the edit and clicks `button`.
 ScriptedInteraction::ModalAnswer typeAndClick(const QString& text, const QString& button) {
@@ -121,4 +129,23 @@ TEST(InputDialog, FolderButtonStartsAtHomeWithItsTitleAndTakesTheChoice) {
     EXPECT_EQ(asked[1].caption, "Wählen Sie ein Verzeichnis aus");
     for (const FolderRequest& request : asked)
         EXPECT_EQ(request.startDir, home.path());
+}
+
+TEST(InputDialog, PromptBandHasItsOwnBackgroundInEveryStyle) {
+    const std::pair<QString, QColor> cases[] = {
+        {"", QApplication::palette().color(QPalette::Base)},
+        {"SlateClassico.style", QColor("#ffffff")},
+        {"SlateDark.style", QColor("#23272d")},
+    };
+    for (const auto& [style, band] : cases) {
+        qApp->setStyleSheet(style.isEmpty() ? QString() : styleSheetOf(style));
+        TqkInput dialog;
+        dialog.show();
+        const QImage picture = dialog.grab().toImage();
+        const QPoint inBand = dialog.Panel1->geometry().bottomLeft() + QPoint(4, -4);
+        const QPoint belowBand = dialog.lbInput->geometry().topLeft() + QPoint(-4, 0);
+        EXPECT_EQ(picture.pixelColor(inBand), band) << qPrintable(style);
+        EXPECT_NE(picture.pixelColor(belowBand), band) << qPrintable(style);
+    }
+    qApp->setStyleSheet({});
 }

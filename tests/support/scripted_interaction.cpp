@@ -36,6 +36,10 @@ QString messageKindName(MessageKind kind) {
     return {};
 }
 
+QString questionIconName(platform::QuestionIcon icon) {
+    return icon == platform::QuestionIcon::Warning ? QStringLiteral("warning") : QStringLiteral("plain");
+}
+
 QString shortClassName(const QObject& object) {
     const QString name = QString::fromLatin1(object.metaObject()->className());
     return name.mid(name.lastIndexOf(u':') + 1);
@@ -56,6 +60,7 @@ struct ScriptedInteraction::Step {
     int kind = Modal;
     QString text;  // dialog name, message part, file or folder path
     MessageKind messageKind = MessageKind::Information;
+    platform::QuestionIcon questionIcon = platform::QuestionIcon::Question;
     bool answer = false;
     ModalAnswer modalAnswer;
     std::function<void(QPrinter&)> printerSetup;
@@ -65,7 +70,8 @@ struct ScriptedInteraction::Step {
         case Message:
             return QStringLiteral("%1 box containing \"%2\"").arg(messageKindName(messageKind), text);
         case Question:
-            return QStringLiteral("question containing \"%1\" answered %2").arg(text, answer ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+            return QStringLiteral("%1 question containing \"%2\" answered %3")
+                .arg(questionIconName(questionIcon), text, answer ? QStringLiteral("Ja") : QStringLiteral("Nein"));
         case Modal:
             return QStringLiteral("modal dialog \"%1\"").arg(text);
         default:
@@ -111,8 +117,11 @@ ScriptedInteraction& ScriptedInteraction::expectMessage(MessageKind kind, const 
     return *this;
 }
 
-ScriptedInteraction& ScriptedInteraction::expectQuestion(bool answerYes, const QString& textPart) {
-    addStep(Question, textPart).answer = answerYes;
+ScriptedInteraction& ScriptedInteraction::expectQuestion(bool answerYes, const QString& textPart,
+                                                         platform::QuestionIcon icon) {
+    Step& step = addStep(Question, textPart);
+    step.answer = answerYes;
+    step.questionIcon = icon;
     return *this;
 }
 
@@ -204,13 +213,14 @@ void ScriptedInteraction::message(MessageKind kind, QWidget*, const QString& tex
                       << "\"; scripted: " << qPrintable(step->describe());
 }
 
-bool ScriptedInteraction::askYesNo(QWidget*, const QString& text) {
+bool ScriptedInteraction::askYesNo(QWidget*, const QString& text, platform::QuestionIcon icon) {
     m_messages.push_back({MessageKind::Information, text});
-    auto step = take(Question, QStringLiteral("question \"%1\"").arg(text));
+    auto step = take(Question, QStringLiteral("%1 question \"%2\"").arg(questionIconName(icon), text));
     if (!step)
         return false;
-    if (!text.contains(step->text))
-        ADD_FAILURE() << "Asked \"" << qPrintable(text) << "\"; scripted: " << qPrintable(step->describe());
+    if (!text.contains(step->text) || icon != step->questionIcon)
+        ADD_FAILURE() << "Asked " << qPrintable(questionIconName(icon)) << " question \"" << qPrintable(text)
+                      << "\"; scripted: " << qPrintable(step->describe());
     return step->answer;
 }
 
@@ -232,7 +242,8 @@ QString ScriptedInteraction::browseForFolder(QWidget*, const QString& caption, c
     return step ? step->text : QString();
 }
 
-bool ScriptedInteraction::printDialog(QWidget*, QPrinter& printer) {
+bool ScriptedInteraction::printDialog(QWidget*, QPrinter& printer, int lowestPage, int highestPage) {
+    m_printPageRanges.emplace_back(lowestPage, highestPage);
     auto step = take(Print, QStringLiteral("print dialog"));
     if (!step)
         return false;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/interaction.h"
@@ -42,7 +43,8 @@ public:
     ScriptedInteraction& expectModalClick(const QString& buttonName, const QString& dialogName = {});
     // The next message box; `textPart` must be contained in its text when given.
     ScriptedInteraction& expectMessage(platform::MessageKind kind, const QString& textPart = {});
-    ScriptedInteraction& expectQuestion(bool answerYes, const QString& textPart = {});
+    ScriptedInteraction& expectQuestion(bool answerYes, const QString& textPart = {},
+                                        platform::QuestionIcon icon = platform::QuestionIcon::Question);
     // The file dialogs answer `path`; the empty text means Cancel.
     ScriptedInteraction& expectOpenFile(const QString& path);
     ScriptedInteraction& expectSaveFile(const QString& path);
@@ -61,6 +63,8 @@ public:
     const std::vector<platform::FileDialogRequest>& fileRequests() const { return m_fileRequests; }
     const std::vector<FolderRequest>& folderRequests() const { return m_folderRequests; }
     const QStringList& modalDialogs() const { return m_modalDialogs; }  // objectName or class name
+    // Lowest and highest page that each print dialog offered.
+    const std::vector<std::pair<int, int>>& printPageRanges() const { return m_printPageRanges; }
     // Number of scripted steps not yet consumed.
     size_t pendingSteps() const { return m_steps.size(); }
     // Fails the test for every step left over (the scope's destructor calls it).
@@ -73,11 +77,11 @@ public:
     // platform::Interaction
     int showModal(QDialog& dialog) override;
     void message(platform::MessageKind kind, QWidget* parent, const QString& text) override;
-    bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text, platform::QuestionIcon icon) override;
     QString getOpenFileName(const platform::FileDialogRequest& request) override;
     QString getSaveFileName(const platform::FileDialogRequest& request) override;
     QString browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) override;
-    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printDialog(QWidget* parent, QPrinter& printer, int lowestPage, int highestPage) override;
     void openOnDesktop(const QString& target) override;
     QDateTime now() override { return m_now; }
     QStringList printerNames() override { return m_printers; }
@@ -97,6 +101,7 @@ private:
     std::vector<platform::FileDialogRequest> m_fileRequests;
     std::vector<FolderRequest> m_folderRequests;
     QStringList m_modalDialogs;
+    std::vector<std::pair<int, int>> m_printPageRanges;
 };
 
 // Installs a ScriptedInteraction for the lifetime of the scope; afterwards restores
