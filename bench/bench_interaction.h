@@ -16,11 +16,11 @@ public:
 
     int showModal(QDialog& dialog) override { return onModal ? onModal(dialog) : platform::mrCancel; }
     void message(platform::MessageKind, QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&) override { return true; }
+    bool askYesNo(QWidget*, const QString&, platform::QuestionIcon) override { return true; }
     QString getOpenFileName(const platform::FileDialogRequest&) override { return {}; }
     QString getSaveFileName(const platform::FileDialogRequest&) override { return {}; }
     QString browseForFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    bool printDialog(QWidget*, QPrinter&, int, int) override { return false; }
     void openOnDesktop(const QString&) override {}
     QDateTime now() override { return QDateTime::currentDateTime(); }
     QStringList printerNames() override { return {}; }
