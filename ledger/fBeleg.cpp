@@ -71,11 +71,8 @@ void TF_Beleg::FormCreate() {
     if (store::BookingList) {
         const store::TcsvList& list = *store::BookingList;
         store::MaxID = highestId(list, store::MaxID);
-        for (qint64 row = 0; row < list.DataList.size(); ++row) {
-            const QString category = list.gfc(QStringLiteral("Kategorie"), row);
-            if (!category.isEmpty())
-                addUnlessHeld(cbKat, mainPart(category));
-        }
+        for (const QString& category : list.categoriesInRowOrder())
+            addUnlessHeld(cbKat, mainPart(category));
     }
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         clearSelection(box);
@@ -134,7 +131,6 @@ bool TF_Beleg::AddBillData() {
         store::MaxID += 1;
         m_storedId = id;
         list.DataList.append(line);
-        list.noteChange();
         if (m_main) {
             m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
             m_main->UpdateRowCount();
@@ -153,8 +149,7 @@ void TF_Beleg::bnOKClick() {
 
     if (!isNewBooking() && !store::EditedRecordLine.isEmpty() && m_editedRecord >= 0 &&
         m_editedRecord < store::BookingList->DataList.size()) {
-        store::BookingList->DataList[m_editedRecord] = store::EditedRecordLine;
-        store::BookingList->noteChange();
+        store::BookingList->DataList.replace(m_editedRecord, store::EditedRecordLine);
     }
     store::EditedRecordLine.clear();
 
@@ -191,8 +186,8 @@ void TF_Beleg::cbKatCloseup() {
             addUnlessHeld(cbUKat, sub);
     };
     if (store::BookingList) {
-        for (qint64 row = 0; row < store::BookingList->DataList.size(); ++row)
-            offer(store::BookingList->gfc(QStringLiteral("Kategorie"), row));
+        for (const QString& category : store::BookingList->categoriesInRowOrder())
+            offer(category);
     }
     for (const QString& entry : store::CategoryList.items())
         offer(entry);
