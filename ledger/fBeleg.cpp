@@ -156,7 +156,7 @@ void TF_Beleg::bnOKClick() {
     // A failed write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);
     if (m_main)
-        m_main->BookingStored(m_storedId);
+        m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
 
     store::DefaultBookingDate = QDateTime(dtp->date(), store::DefaultBookingDate.time());
 

@@ -128,7 +128,8 @@ std::vector<qint64> sortedRows(const store::TcsvList& list, const QString& field
 void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field)
 {
     index.entries.clear();
-    const std::vector<qint64> rows = sortedRows(list, field);
+    // Rows kept in date order give the date index without a sort.
+    const std::vector<qint64> rows = field == u"Datum" ? dateOrderOfSortedRows(list) : sortedRows(list, field);
     index.entries.reserve(rows.size());
     for (const qint64 row : rows)
         index.entries.push_back({row});
@@ -153,7 +154,7 @@ std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& vi
     return sortedRows(list, QStringLiteral("Datum"), visit);
 }
 
-std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit)
+std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit, qint64 unplaced)
 {
     // Keys compare as the sort does: by their codes where that is the collation's order,
     // else by the collation.
@@ -170,11 +171,14 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
     std::vector<qint64> runStarts;  // from the last run to the first
     QString key;
     QString next;  // the key of the record after `row`
+    bool haveNext = false;
     for (qint64 row = count - 1; row >= 0; --row) {
         if (visit)
             visit(row);
+        if (row == unplaced)
+            continue;
         writer.write(key, row);
-        if (row < count - 1) {
+        if (haveNext) {
             const int order = compareKeys(key, next);
             if (order > 0) {
                 // Out of order: the sort decides, and visits only the records not yet visited.
@@ -187,6 +191,7 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
                 runStarts.push_back(row + 1);
         }
         key.swap(next);
+        haveNext = true;
     }
     if (count > 0)
         runStarts.push_back(0);
@@ -195,9 +200,23 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
     order.reserve(size_t(count));
     for (size_t run = runStarts.size(); run-- > 0;) {
         const qint64 end = run > 0 ? runStarts[run - 1] : count;
-        for (qint64 row = end - 1; row >= runStarts[run]; --row)
-            order.push_back(row);
+        for (qint64 row = end - 1; row >= runStarts[run]; --row) {
+            if (row != unplaced)
+                order.push_back(row);
+        }
     }
+    if (unplaced < 0 || unplaced >= count)
+        return order;
+
+    // Its place: after smaller keys and after equal keys of later records.
+    QString wanted;
+    writer.write(wanted, unplaced);
+    const auto place = std::partition_point(order.begin(), order.end(), [&](qint64 row) {
+        writer.write(key, row);
+        const int compared = compareKeys(key, wanted);
+        return compared < 0 || (compared == 0 && row > unplaced);
+    });
+    order.insert(place, unplaced);
     return order;
 }
 
