@@ -3,9 +3,6 @@
 #include <QLocale>
 #include <QStringView>
 #include <array>
-#include <optional>
-#include <string_view>
-#include <unordered_map>
 
 #include "ledger/row_index_build.h"
 #include "platform/formats.h"
@@ -14,34 +11,6 @@
 namespace ledger {
 
 namespace {
-
-// The form this program writes, "-1234,50": read here without the general parser's
-// copies. Anything else (blanks, groups, other decimals) goes to that parser.
-std::optional<qint64> plainCents(QStringView text)
-{
-    constexpr qsizetype MaxDigits = 15;  // far from overflow
-    qsizetype pos = text.startsWith(u'-') ? 1 : 0;
-    const qsizetype comma = text.size() - 3;
-    if (comma <= pos || comma - pos > MaxDigits || text[comma] != platform::DecimalSeparator)
-        return std::nullopt;
-    qint64 cents = 0;
-    for (qsizetype i = pos; i < text.size(); ++i) {
-        if (i == comma)
-            continue;
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        cents = cents * 10 + (c - u'0');
-    }
-    return pos == 1 ? -cents : cents;
-}
-
-qint64 centsOrZero(QStringView text)
-{
-    if (const auto cents = plainCents(text))
-        return *cents;
-    return platform::parseCents(text.toString()).value_or(0);
-}
 
 // The text formatCents writes ("-1234,50"), built in `digits` without an allocation:
 // most balances are compared with their stored text and stay as they are.
@@ -78,57 +47,46 @@ QString monthAndYear(const QDate& date)
 
 Balances computeBalances(const store::TcsvList& list, const QDate& today, RowOrder rows)
 {
-    const QString datum = QStringLiteral("Datum");
-    const QString ein = QStringLiteral("Ein");
-    const QString aus = QStringLiteral("Aus");
-
-    const size_t count = size_t(list.DataList.size());
-    std::vector<qint64> change(count, 0);
-    std::vector<QDate> dateOf(count);
-    // Bookings share their dates: each date text is read once. The keys are views
-    // into the rows, which stay as they are during the pass.
-    std::unordered_map<std::u16string_view, QDate> dates;
-    const auto readRecord = [&](qint64 row) {
-        const QStringView dateText = list.gfcView(datum, row);
-        const std::u16string_view dateKey(dateText.utf16(), size_t(dateText.size()));
-        auto known = dates.find(dateKey);
-        if (known == dates.end())
-            known = dates.emplace(dateKey, dateOrToday(dateText.trimmed().toString(), today)).first;
-        dateOf[size_t(row)] = known->second;
-
-        const QStringView income = list.gfcView(ein, row).trimmed();
-        change[size_t(row)] = !income.isEmpty() ? centsOrZero(income) : -centsOrZero(list.gfcView(aus, row));
+    const store::FieldKey datum = list.fieldKey(QStringLiteral("Datum"));
+    const qint64 todayDay = today.toJulianDay();
+    // The typed day where the date reads as written by this program; any other text as
+    // the balance always took it.
+    const auto dayOf = [&](qint64 row) -> qint64 {
+        const qint32 day = list.dayOf(row);
+        if (day != store::RowList::NoDay)
+            return day;
+        return dateOrToday(list.value(datum, row).trimmed().toString(), today).toJulianDay();
     };
 
     Balances result;
-    result.running.assign(count, 0);
-    QDate first = today;
-    QDate last(1900, 1, 1);
+    result.running.assign(size_t(list.DataList.size()), 0);
+    qint64 first = todayDay;
+    qint64 last = QDate(1900, 1, 1).toJulianDay();
     qint64 running = 0;
-    const std::vector<qint64> order =
-        rows == RowOrder::ByDate ? dateOrderOfSortedRows(list, readRecord) : dateOrder(list, readRecord);
+    const std::vector<qint64> order = rows == RowOrder::ByDate ? dateOrderOfSortedRows(list) : dateOrder(list);
     for (const qint64 row : order) {
-        const QDate date = dateOf[size_t(row)];
-        first = std::min(first, date);
-        last = std::max(last, date);
-        running = platform::addCents(running, change[size_t(row)]);
+        const qint64 day = dayOf(row);
+        first = std::min(first, day);
+        last = std::max(last, day);
+        running = platform::addCents(running, list.balanceChange(row));
         result.running[size_t(row)] = running;
-        if (date <= today)
+        if (day <= todayDay)
             result.current = running;
     }
-    result.firstDate = first;
-    result.lastDate = std::max(first, last);
+    result.firstDate = QDate::fromJulianDay(first);
+    result.lastDate = QDate::fromJulianDay(std::max(first, last));
     return result;
 }
 
 void writeBalances(store::TcsvList& list, const std::vector<qint64>& running)
 {
     const QString bestand = QStringLiteral("Bestand");
+    const store::FieldKey field = list.fieldKey(bestand);
     for (size_t row = 0; row < running.size(); ++row) {
         // Most balances stay as they were; only changed ones are rewritten.
         std::array<char16_t, 24> digits;
         const QStringView text = centsText(running[row], digits);
-        if (list.gfcView(bestand, qint64(row)) != text)
+        if (list.value(field, qint64(row)) != text)
             list.sfc(bestand, text.toString(), qint64(row));
     }
 }

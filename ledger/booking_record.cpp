@@ -80,13 +80,6 @@ QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow,
     return line;
 }
 
-std::optional<qint64> storedNumber(QStringView text) {
-    const std::optional<qint64> value = platform::parseInt64(text);
-    if (value && *value == std::numeric_limits<qint64>::max())
-        return std::nullopt;
-    return value;
-}
-
 bool newIdLeft(QWidget* parent) {
     if (store::MaxID < std::numeric_limits<qint64>::max())
         return true;
@@ -95,22 +88,16 @@ bool newIdLeft(QWidget* parent) {
 }
 
 qint64 highestId(const store::TcsvList& list, qint64 maxId) {
-    for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> id = storedNumber(list.gfcView(ID, row));
-        if (id && *id > maxId)
-            maxId = *id;
-    }
-    return maxId;
+    bool found = false;
+    const qint64 id = list.highestId(found);
+    return found ? std::max(id, maxId) : maxId;
 }
 
 qint64 NextBelegNr(const store::TcsvList& list) {
-    qint64 largest = 0;
-    for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        const std::optional<qint64> nr = storedNumber(list.gfcView(Beleg, row));
-        if (nr && *nr > largest)
-            largest = *nr;
-    }
-    return largest + 1;
+    // Negative receipt numbers never lower the start value 0.
+    bool found = false;
+    const qint64 largest = list.highestBeleg(found);
+    return (found ? std::max<qint64>(largest, 0) : 0) + 1;
 }
 
 qint64 NextBelegNr() {

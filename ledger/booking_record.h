@@ -47,10 +47,6 @@ QString buildBookingRecord(const store::TcsvList& list, const BookingInput& inpu
 QString rebuildBookingRecord(const store::TcsvList& list, const QString& oldRow, const BookingInput& input,
                              qint64 balanceCents, const QString& id);
 
-// A stored ID or receipt number as an integer. Empty texts, texts that are not
-// integers and numbers whose successor would overflow give nullopt.
-std::optional<qint64> storedNumber(QStringView text);
-
 // False, after the error box, when MaxID cannot be raised any more: a new ID must never
 // wrap round to one in use.
 bool newIdLeft(QWidget* parent);

@@ -99,12 +99,8 @@ void AddBookingCategories() {
     if (!store::BookingList)
         return;
     // The list ignores the categories it holds already.
-    const qsizetype rows = store::BookingList->DataList.size();
-    for (qsizetype row = 0; row < rows; ++row) {
-        const QString category = store::BookingList->gfc(CategoryField, row);
-        if (!category.isEmpty())
-            store::CategoryList.add(category);
-    }
+    for (const QString& category : store::BookingList->categoriesInRowOrder())
+        store::CategoryList.add(category);
 }
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {

@@ -89,11 +89,8 @@ void TF_Beleg::FormCreate() {
     if (store::BookingList) {
         const store::TcsvList& list = *store::BookingList;
         store::MaxID = highestId(list, store::MaxID);
-        for (qint64 row = 0; row < list.DataList.size(); ++row) {
-            const QString category = list.gfc(QStringLiteral("Kategorie"), row);
-            if (!category.isEmpty())
-                addMainCategory(cbKat, category);
-        }
+        for (const QString& category : list.categoriesInRowOrder())
+            addMainCategory(cbKat, category);
     }
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         clearSelection(box);
@@ -152,7 +149,6 @@ bool TF_Beleg::AddBillData() {
         store::MaxID += 1;
         m_storedId = id;
         list.DataList.append(line);
-        list.noteChange();
         if (m_main) {
             m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
             m_main->UpdateRowCount();
@@ -176,15 +172,14 @@ void TF_Beleg::bnOKClick() {
 
     if (!isNewBooking() && !store::EditedRecordLine.isEmpty() && m_editedRecord >= 0 &&
         m_editedRecord < store::BookingList->DataList.size()) {
-        store::BookingList->DataList[m_editedRecord] = store::EditedRecordLine;
-        store::BookingList->noteChange();
+        store::BookingList->DataList.replace(m_editedRecord, store::EditedRecordLine);
     }
     store::EditedRecordLine.clear();
 
     // A failed write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);
     if (m_main)
-        m_main->BookingStored(m_storedId);
+        m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
 
     store::DefaultBookingDate = QDateTime(dtp->date(), store::DefaultBookingDate.time());
 
@@ -214,8 +209,8 @@ void TF_Beleg::cbKatCloseup() {
             addUnlessHeld(cbUKat, sub);
     };
     if (store::BookingList) {
-        for (qint64 row = 0; row < store::BookingList->DataList.size(); ++row)
-            offer(store::BookingList->gfc(QStringLiteral("Kategorie"), row));
+        for (const QString& category : store::BookingList->categoriesInRowOrder())
+            offer(category);
     }
     for (const QString& entry : store::CategoryList.items())
         offer(entry);

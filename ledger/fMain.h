@@ -68,7 +68,9 @@ public:
     void InitGrid();
     void SetSortedList(const QString& SortName);
     void AddToIndex(const QString& SortName, qint64 Idx);
-    void SortDataList();
+    // Records into date order; all but `changedRow` (a new or edited booking) may be
+    // taken to lie in date order already, which spares the sort.
+    void SortDataList(qint64 changedRow = -1);
     // ByDate when the caller has just put the rows into date order (SortDataList).
     void CalcMoney(RowOrder rows = RowOrder::Any);
     // The text of one cell, fetched by the grid's model when it paints.
@@ -120,7 +122,7 @@ public:
     void EditKontoEntry(qint64 P);
     // After the booking dialog stored a booking: status text, records re-sorted by date,
     // balances, the index for the current sort again, the booking with this ID selected.
-    void BookingStored(const QString& ID);
+    void BookingStored(const QString& ID, qint64 changedRow = -1);
     // The DataList index of the selected grid row; -1 without a selection or ledger.
     qint64 SelectedRecord() const;
 

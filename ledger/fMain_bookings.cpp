@@ -97,18 +97,19 @@ void TFrm_Main::EditKontoEntry(qint64 P) {
     dialog.ShowModal();
 }
 
-void TFrm_Main::BookingStored(const QString& ID) {
+void TFrm_Main::BookingStored(const QString& ID, qint64 changedRow) {
     // The balance pass reads the date order itself: one index, built after it.
     const QString sortedBy = store::SortField;
-    SortDataList();
+    SortDataList(changedRow);
     CalcMoney(RowOrder::ByDate);
     SetSortedList(sortedBy);
     UpdateRowCount();
     RefreshGrid();
 
     const store::TcsvList& list = *store::BookingList;
+    const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
     for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.gfcView(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == ID) {
+        if (list.value(idField, store::RowIndex.rowAt(position)) == ID) {
             selectGridRow(int(MapRow(position)));
             break;
         }
@@ -125,7 +126,6 @@ void TFrm_Main::sbDeleteClick() {
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
         return;
     store::BookingList->DataList.removeAt(record);
-    store::BookingList->noteChange();
     SetSortedList(store::SortField);
     UpdateRowCount();
     // A failed write is reported there; the deletion stays in memory for the next save.

@@ -52,11 +52,10 @@ void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx)
     addToRowIndex(store::RowIndex, *store::BookingList, SortName, Idx);
 }
 
-void TFrm_Main::SortDataList()
+void TFrm_Main::SortDataList(qint64 changedRow)
 {
     store::TcsvList& list = *store::BookingList;
-    list.DataList = reorderedRows(list.DataList, dateOrder(list));
-    list.noteChange();
+    list.DataList.reorder(dateOrderOfSortedRows(list, {}, changedRow));
 }
 
 void TFrm_Main::CalcMoney(RowOrder rows)

@@ -46,17 +46,17 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
     ++store::MaxID;
     const QString id = QString::number(store::MaxID);
     list.DataList.append(buildSplitRecord(list, Dialog.Booking(), id));
-    list.noteChange();
     AddToIndex(store::SortField, list.DataList.size() - 1);
 
-    SortDataList();
+    SortDataList(list.DataList.size() - 1);
     SetSortedList(store::SortField);
     CalcMoney(RowOrder::ByDate);
     UpdateRowCount();
 
     // The records moved; the new booking is found by its ID.
+    const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
     for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.gfc(QStringLiteral("ID"), store::RowIndex.rowAt(position)) == id) {
+        if (list.value(idField, store::RowIndex.rowAt(position)) == id) {
             const int row = int(MapRow(position));
             if (selectedGridRow() != row)
                 selectGridRow(row);
@@ -72,7 +72,7 @@ void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P)
     store::TcsvList& list = *store::BookingList;
     const QString line = updateSplitRecord(list, P, Dialog.Booking());
 
-    SortDataList();
+    SortDataList(P);
     SetSortedList(store::SortField);
     for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
         if (list.DataList.at(store::RowIndex.rowAt(position)) == line) {

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 #include "ledger/sort_keys.h"
 #include "platform/collation.h"
@@ -55,49 +54,50 @@ bool packedBefore(const PackedKey& a, const PackedKey& b)
     return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
-std::vector<store::RowIndexEntry> sortedByCodes(std::vector<store::RowIndexEntry> entries)
-{
-    std::vector<PackedKey> packed;
-    packed.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        packed.push_back(packKey(entries[i].key, quint32(i)));
-    std::stable_sort(packed.begin(), packed.end(), [&](const PackedKey& a, const PackedKey& b) {
-        if (a.high != b.high || a.low != b.low)
-            return packedBefore(a, b);
-        return entries[a.entry].key < entries[b.entry].key;  // longer than 16, or equal
-    });
-    std::vector<store::RowIndexEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const PackedKey& key : packed)
-        sorted.push_back(std::move(entries[key.entry]));
-    return sorted;
-}
-
-// Entries from the last record to the first, stably sorted: equal keys keep the
-// later record in front, as inserting each before its equals would.
-std::vector<store::RowIndexEntry> sortedEntries(const store::TcsvList& list, const QString& field)
+// The rows from the last record to the first, stably sorted by their keys: equal
+// keys keep the later record in front, as inserting each before its equals would.
+// `visit` sees every record once, while its key is made.
+std::vector<qint64> sortedRows(const store::TcsvList& list, const QString& field, const RecordVisit& visit = {})
 {
     const qint64 count = list.DataList.size();
-    std::vector<store::RowIndexEntry> entries;
-    entries.reserve(size_t(count));
-    bool byCodes = true;
-    for (qint64 row = count - 1; row >= 0; --row) {
-        QString key = recordSortKey(list, field, row);
-        byCodes = byCodes && collatesByCodes(key);
-        entries.push_back({std::move(key), row});
-    }
+    const SortKeyWriter writer(list, field);
+    QString key;  // one buffer for every record
 
-    if (byCodes)
-        return sortedByCodes(std::move(entries));
+    // Keys of digits and commas up to the packed length: two numbers each.
+    std::vector<PackedKey> packed;
+    packed.reserve(size_t(count));
+    bool packable = true;
+    qint64 row = count - 1;
+    for (; row >= 0 && packable; --row) {
+        if (visit)
+            visit(row);
+        writer.write(key, row);
+        packable = key.size() <= PackedLength && collatesByCodes(key);
+        packed.push_back(packKey(key, quint32(row)));
+    }
+    if (packable) {
+        std::stable_sort(packed.begin(), packed.end(), packedBefore);
+        std::vector<qint64> rows;
+        rows.reserve(packed.size());
+        for (const PackedKey& entry : packed)
+            rows.push_back(entry.entry);
+        return rows;
+    }
+    std::vector<PackedKey>().swap(packed);
+    for (; row >= 0; --row) {
+        if (visit)
+            visit(row);
+    }
 
     // Ledgers repeat their texts: collate each distinct text once and sort by its rank.
     QHash<QString, qsizetype> distinct;
-    std::vector<qsizetype> textOf(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        auto known = distinct.constFind(entries[i].key);
+    std::vector<qsizetype> textOf(static_cast<size_t>(count));  // by position in the walk from the last record
+    for (qint64 r = count - 1; r >= 0; --r) {
+        writer.write(key, r);
+        auto known = distinct.constFind(key);
         if (known == distinct.cend())
-            known = distinct.insert(entries[i].key, distinct.size());
-        textOf[i] = known.value();
+            known = distinct.insert(key, distinct.size());
+        textOf[size_t(count - 1 - r)] = known.value();
     }
     std::vector<QByteArray> collation(size_t(distinct.size()));
     for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
@@ -113,45 +113,13 @@ std::vector<store::RowIndexEntry> sortedEntries(const store::TcsvList& list, con
         rank[size_t(byCollation[i])] = sameAsBefore ? rank[size_t(byCollation[i - 1])] : qsizetype(i);
     }
 
-    std::vector<size_t> order(entries.size());
+    std::vector<qint64> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return rank[size_t(textOf[a])] < rank[size_t(textOf[b])]; });
-    std::vector<store::RowIndexEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const size_t i : order)
-        sorted.push_back(std::move(entries[i]));
-    return sorted;
-}
-
-// The "Datum" order without a key text per record. When every key collates by its
-// codes and fits the packed length, equal packed keys are equal keys, so the packed
-// keys alone give the order the index would have. nullopt for any other ledger.
-// Every record is visited, whatever the outcome.
-std::optional<std::vector<qint64>> dateOrderByPackedKeys(const store::TcsvList& list, const RecordVisit& visit)
-{
-    const qint64 count = list.DataList.size();
-    std::vector<PackedKey> packed;
-    packed.reserve(size_t(count));
-    bool packable = true;
-    QString key;  // one buffer for every record
-    for (qint64 row = count - 1; row >= 0; --row) {
-        if (visit)
-            visit(row);
-        if (!packable)
-            continue;
-        key.truncate(0);
-        appendRecordDateKey(key, list, row);
-        packable = key.size() <= PackedLength && collatesByCodes(key);
-        packed.push_back(packKey(key, quint32(row)));  // the entry is the record itself
-    }
-    if (!packable)
-        return std::nullopt;
-    std::stable_sort(packed.begin(), packed.end(), packedBefore);
-    std::vector<qint64> order;
-    order.reserve(packed.size());
-    for (const PackedKey& entry : packed)
-        order.push_back(entry.entry);
+    std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
+        return rank[size_t(textOf[size_t(a)])] < rank[size_t(textOf[size_t(b)])];
+    });
+    for (qint64& entry : order)
+        entry = count - 1 - entry;  // from the position in the walk to the record
     return order;
 }
 
@@ -159,32 +127,34 @@ std::optional<std::vector<qint64>> dateOrderByPackedKeys(const store::TcsvList& 
 
 void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field)
 {
-    index.entries = sortedEntries(list, field);
+    index.entries.clear();
+    // Rows kept in date order give the date index without a sort.
+    const std::vector<qint64> rows = field == u"Datum" ? dateOrderOfSortedRows(list) : sortedRows(list, field);
+    index.entries.reserve(rows.size());
+    for (const qint64 row : rows)
+        index.entries.push_back({row});
 }
 
 void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row)
 {
-    store::RowIndexEntry entry{recordSortKey(list, field, row), row};
-    const auto position = std::lower_bound(index.entries.begin(), index.entries.end(), entry.key,
-                                           [](const store::RowIndexEntry& existing, const QString& key) {
-                                               return platform::compareText(existing.key, key) < 0;
+    const SortKeyWriter writer(list, field);
+    QString key;
+    writer.write(key, row);
+    QString existing;
+    const auto position = std::lower_bound(index.entries.begin(), index.entries.end(), key,
+                                           [&](const store::RowIndexEntry& entry, const QString& wanted) {
+                                               writer.write(existing, entry.row);
+                                               return platform::compareText(existing, wanted) < 0;
                                            });
-    index.entries.insert(position, std::move(entry));
+    index.entries.insert(position, {row});
 }
 
 std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& visit)
 {
-    if (auto order = dateOrderByPackedKeys(list, visit))
-        return std::move(*order);
-    const std::vector<store::RowIndexEntry> entries = sortedEntries(list, QStringLiteral("Datum"));
-    std::vector<qint64> order;
-    order.reserve(entries.size());
-    for (const store::RowIndexEntry& entry : entries)
-        order.push_back(entry.row);
-    return order;
+    return sortedRows(list, QStringLiteral("Datum"), visit);
 }
 
-std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit)
+std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit, qint64 unplaced)
 {
     // Keys compare as the sort does: by their codes where that is the collation's order,
     // else by the collation.
@@ -197,15 +167,18 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
     };
 
     const qint64 count = list.DataList.size();
+    const SortKeyWriter writer(list, QStringLiteral("Datum"));
     std::vector<qint64> runStarts;  // from the last run to the first
     QString key;
     QString next;  // the key of the record after `row`
+    bool haveNext = false;
     for (qint64 row = count - 1; row >= 0; --row) {
         if (visit)
             visit(row);
-        key.truncate(0);
-        appendRecordDateKey(key, list, row);
-        if (row < count - 1) {
+        if (row == unplaced)
+            continue;
+        writer.write(key, row);
+        if (haveNext) {
             const int order = compareKeys(key, next);
             if (order > 0) {
                 // Out of order: the sort decides, and visits only the records not yet visited.
@@ -218,6 +191,7 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
                 runStarts.push_back(row + 1);
         }
         key.swap(next);
+        haveNext = true;
     }
     if (count > 0)
         runStarts.push_back(0);
@@ -226,9 +200,23 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
     order.reserve(size_t(count));
     for (size_t run = runStarts.size(); run-- > 0;) {
         const qint64 end = run > 0 ? runStarts[run - 1] : count;
-        for (qint64 row = end - 1; row >= runStarts[run]; --row)
-            order.push_back(row);
+        for (qint64 row = end - 1; row >= runStarts[run]; --row) {
+            if (row != unplaced)
+                order.push_back(row);
+        }
     }
+    if (unplaced < 0 || unplaced >= count)
+        return order;
+
+    // Its place: after smaller keys and after equal keys of later records.
+    QString wanted;
+    writer.write(wanted, unplaced);
+    const auto place = std::partition_point(order.begin(), order.end(), [&](qint64 row) {
+        writer.write(key, row);
+        const int compared = compareKeys(key, wanted);
+        return compared < 0 || (compared == 0 && row > unplaced);
+    });
+    order.insert(place, unplaced);
     return order;
 }
 

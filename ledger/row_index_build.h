@@ -34,9 +34,12 @@ std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& vi
 
 // dateOrder for records that already lie in date order, as reorderedRows leaves them
 // after dateOrder, found without sorting: each run of equal keys from its last record
-// to its first. Records that turn out not to lie in date order get dateOrder itself;
-// `visit` is called once for every record either way.
-std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit = {});
+// to its first. Only the record `unplaced` (a new or changed booking) may stand
+// anywhere; it is put in its place by a binary search. Records that turn out not to
+// lie in date order get dateOrder itself; `visit` is called once for every record
+// either way.
+std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit = {},
+                                          qint64 unplaced = -1);
 
 // The rows in the given order.
 QStringList reorderedRows(const QStringList& rows, const std::vector<qint64>& order);

@@ -4,29 +4,13 @@
 #include <algorithm>
 
 #include "store/qk_csv.h"
-#include "store/qk_tokens.h"
 
 namespace ledger {
 
 namespace {
 
 constexpr int ReceiptWidth = 8;
-constexpr int DateKeyWidth = 8;
 constexpr int AmountWidth = 12;
-
-bool isAmountField(const QString& field)
-{
-    return field == u"Ein" || field == u"Aus" || field == u"Netto" || field == u"Bestand";
-}
-
-// A minus sign stays in front of the zeros and counts towards the width:
-// "-3,10" gives "-00000003,10".
-QString amountKey(const QString& value)
-{
-    if (value.startsWith(u'-'))
-        return u'-' + store::PadLeft(value.mid(1), u'0', AmountWidth - 1);
-    return store::PadLeft(value, u'0', AmountWidth);
-}
 
 // Appends what the text holds of `length` characters from `from` (counted from 0).
 void appendPart(QString& to, QStringView text, qsizetype from, qsizetype length)
@@ -43,6 +27,31 @@ void appendDateKey(QString& key, QStringView date)
     appendPart(key, date, 0, 2);
 }
 
+void appendPadded(QString& key, QStringView value, qsizetype width)
+{
+    for (qsizetype i = value.size(); i < width; ++i)
+        key.append(u'0');
+    key.append(value);
+}
+
+// "12,50" gives "000000012,50"; "-3,10" gives "-99999996,89": the larger the
+// amount below zero, the smaller its key.
+void appendAmountKey(QString& key, QStringView value)
+{
+    if (!value.startsWith(u'-')) {
+        appendPadded(key, value, AmountWidth);
+        return;
+    }
+    key.append(u'-');
+    const qsizetype digitsFrom = key.size();
+    appendPadded(key, value.mid(1), AmountWidth - 1);
+    for (qsizetype i = digitsFrom; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c >= u'0' && c <= u'9')
+            key[i] = QChar(u'9' - (c.unicode() - u'0'));
+    }
+}
+
 }  // namespace
 
 QString dateSortKey(const QString& date)
@@ -52,32 +61,46 @@ QString dateSortKey(const QString& date)
     return key;
 }
 
-void appendRecordDateKey(QString& key, const store::TcsvList& list, qint64 row)
+SortKeyWriter::SortKeyWriter(const store::TcsvList& list, const QString& field) : m_list(list)
 {
-    // Read in place: this key is made for every record on every rebuild.
-    static const QString datum = QStringLiteral("Datum");
-    static const QString beleg = QStringLiteral("Beleg");
-    const QStringView receipt = list.gfcView(beleg, row);
-    appendDateKey(key, list.gfcView(datum, row));
-    for (qsizetype i = receipt.size(); i < ReceiptWidth; ++i)
-        key.append(u'0');
-    key.append(receipt);
+    if (field == u"Datum")
+        m_kind = Kind::Date;
+    else if (field == u"Ein" || field == u"Aus" || field == u"Netto" || field == u"Bestand")
+        m_kind = Kind::Amount;
+    else if (field == u"Beleg")
+        m_kind = Kind::Receipt;
+    else
+        m_kind = Kind::Plain;
+    m_field = list.fieldKey(field);
+    m_receipt = list.fieldKey(QStringLiteral("Beleg"));
+}
+
+void SortKeyWriter::write(QString& key, qint64 row) const
+{
+    key.truncate(0);
+    const QStringView value = m_list.value(m_field, row);
+    switch (m_kind) {
+    case Kind::Date:
+        appendDateKey(key, value);
+        appendPadded(key, m_list.value(m_receipt, row), ReceiptWidth);
+        break;
+    case Kind::Amount:
+        appendAmountKey(key, value);
+        break;
+    case Kind::Receipt:
+        appendPadded(key, value, ReceiptWidth);
+        break;
+    case Kind::Plain:
+        key.append(value);
+        break;
+    }
 }
 
 QString recordSortKey(const store::TcsvList& list, const QString& field, qint64 row)
 {
-    if (field == u"Datum") {
-        QString key;
-        key.reserve(DateKeyWidth + ReceiptWidth);
-        appendRecordDateKey(key, list, row);
-        return key;
-    }
-    const QString value = list.gfc(field, row);
-    if (isAmountField(field))
-        return amountKey(value);
-    if (field == u"Beleg")
-        return store::PadLeft(value, u'0', ReceiptWidth);
-    return value;
+    QString key;
+    SortKeyWriter(list, field).write(key, row);
+    return key;
 }
 
 }  // namespace ledger

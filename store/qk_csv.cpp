@@ -5,6 +5,7 @@
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
+#include <QStringEncoder>
 #include <QStringView>
 #include <algorithm>
 #include <optional>
@@ -43,70 +44,21 @@ QString asciiLower(const QString& s)
     return lowered;
 }
 
-struct ValueSpan {
-    qsizetype start;
-    qsizetype length;
-};
-
-// Plain UTF-16 loops: this runs for every field read, and Qt's general string
-// compare and search cost more than the few characters of a key or a field.
-bool keyAt(const char16_t* text, qsizetype available, QStringView key)
-{
-    if (available < key.size())
-        return false;
-    const char16_t* wanted = key.utf16();
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (text[i] != wanted[i])
-            return false;
-    }
-    return true;
-}
-
-qsizetype fieldEnd(const char16_t* text, qsizetype from, qsizetype size, char16_t separator)
-{
-    while (from < size && text[from] != separator)
-        ++from;
-    return from;
-}
-
-// Where the value of the field with sepKey (tr1 + number + tr2) stands in row. The
-// key must open the row or follow tr1, so field 3 never matches inside field 13.
-std::optional<ValueSpan> locateValue(QStringView row, QStringView sepKey)
-{
-    const char16_t separator = sepKey.front().unicode();
-    const QStringView key = sepKey.mid(1);
-    const char16_t* text = row.utf16();
-    const qsizetype size = row.size();
-    qsizetype field = 0;  // where the field being looked at starts
-    while (!keyAt(text + field, size - field, key)) {
-        field = fieldEnd(text, field, size, separator) + 1;
-        if (field > size)
-            return std::nullopt;
-    }
-    const qsizetype start = field + key.size();
-    return ValueSpan{start, fieldEnd(text, start, size, separator) - start};
-}
-
 QStringView valueViewIn(QStringView row, const QString& sepKey)
 {
     if (sepKey.isEmpty())
         return {};
-    const auto span = locateValue(row, sepKey);
-    return span ? row.sliced(span->start, span->length) : QStringView();
-}
-
-QString valueIn(const QString& row, const QString& sepKey)
-{
-    return valueViewIn(row, sepKey).toString();
+    const ValueSpan span = findValue(row, sepKey);
+    return span.found() ? row.sliced(span.start, span.length) : QStringView();
 }
 
 // Replaces a stored field's value in place; adds a missing field only for a value.
 void setValueIn(QString& row, const QString& sepKey, const QString& newTxt)
 {
     const QString value = cleanFieldValue(newTxt);
-    if (const auto span = locateValue(row, sepKey)) {
-        if (QStringView(row).sliced(span->start, span->length) != value)
-            row.replace(span->start, span->length, value);
+    if (const ValueSpan span = findValue(row, sepKey); span.found()) {
+        if (QStringView(row).sliced(span.start, span.length) != value)
+            row.replace(span.start, span.length, value);
         return;
     }
     if (value.isEmpty())
@@ -117,21 +69,11 @@ void setValueIn(QString& row, const QString& sepKey, const QString& newTxt)
     row += value;
 }
 
-// The key of a name as asked for, looked up once by its upper-case form. A reference
-// into the cache, so that a field read does not copy it; valid until the next lookup.
-const QString& cachedKey(QHash<QString, QString>& names, const QHash<QString, QString>& keys,
-                         const QString& fldName)
-{
-    auto known = names.constFind(fldName);
-    if (known == names.cend())
-        known = names.insert(fldName, keys.value(fldName.toUpper()));
-    return *known;
-}
-
 bool isRow(const QStringList& rows, qint64 idx)
 {
     return idx >= 0 && idx < rows.size();
 }
+
 
 QString definitionLine(QChar tr1, QChar tr2, const QString& name, qint64 number)
 {
@@ -165,7 +107,10 @@ void AddField(const TcsvList& list, QString& line, const QString& fieldName, con
     line += number + list.tr2 + cleanFieldValue(value);
 }
 
-TcsvList::TcsvList(QChar sep1, QChar sep2) : tr1(sep1), tr2(sep2) {}
+TcsvList::TcsvList(QChar sep1, QChar sep2) : tr1(sep1), tr2(sep2)
+{
+    refreshFieldCache();  // the rows learn the separators
+}
 
 TCSVFieldDef& TcsvList::AddFieldDef(const QString& fDescr)
 {
@@ -216,60 +161,103 @@ void TcsvList::refreshFieldCache() const
     for (const auto& definition : Fieldlist) {
         const QString upper = definition->Feldname.toUpper();
         if (!m_keyCache.contains(upper))  // the first definition of a name wins
-            m_keyCache.insert(upper, tr1 + definition->Nr + tr2);
+            m_keyCache.insert(upper, {plainFieldNumber(definition->Nr), tr1 + definition->Nr + tr2});
     }
     m_cachedDefinitions = Fieldlist.size();
     m_cacheValid = true;
+
+    TypedFields typed;
+    typed.tr1 = tr1;
+    typed.tr2 = tr2;
+    const auto key = [this](const char16_t* name) { return m_keyCache.value(QString::fromUtf16(name).toUpper()); };
+    typed.datum = key(u"Datum");
+    typed.ein = key(u"Ein");
+    typed.aus = key(u"Aus");
+    typed.kategorie = key(u"Kategorie");
+    typed.person = key(u"Person");
+    typed.beleg = key(u"Beleg");
+    typed.id = key(u"ID");
+    DataList.setTypedFields(typed);
 }
 
-QString TcsvList::fieldKey(const QString& fldName) const
+FieldKey TcsvList::fieldKey(const QString& fldName) const
+{
+    return cachedFieldKey(fldName);
+}
+
+const FieldKey& TcsvList::cachedFieldKey(const QString& fldName) const
 {
     refreshFieldCache();
-    return cachedKey(m_nameCache, m_keyCache, fldName);
+    // Looked up once by its upper-case form; a reference into the cache, so that a
+    // field read does not copy it.
+    auto known = m_nameCache.constFind(fldName);
+    if (known == m_nameCache.cend())
+        known = m_nameCache.insert(fldName, m_keyCache.value(fldName.toUpper()));
+    return *known;
+}
+
+const RowList& TcsvList::typedRows() const
+{
+    refreshFieldCache();
+    return DataList;
 }
 
 QString TcsvList::GetNrStr(const QString& fldName) const
 {
-    const QString key = fieldKey(fldName);
+    const QString& key = cachedFieldKey(fldName).sepKey;
     return key.isEmpty() ? QString() : key.mid(1, key.size() - 2);
+}
+
+QStringView TcsvList::value(const FieldKey& key, qint64 idx) const
+{
+    return DataList.value(idx, key);
 }
 
 QString TcsvList::gfc(const QString& fldName, qint64 idx) const
 {
-    return AListgfc(DataList, fldName, idx);
-}
-
-QString TcsvList::sfc(const QString& fldName, const QString& newTxt, qint64 idx)
-{
-    return AListsfc(DataList, fldName, newTxt, idx);
-}
-
-void TcsvList::SetStr(QString& s, const QString& fldName, const QString& newTxt) const
-{
-    const QString key = fieldKey(fldName);
-    if (!key.isEmpty())
-        setValueIn(s, key, newTxt);
-}
-
-QString TcsvList::GetStr(const QString& txt, const QString& fldName) const
-{
-    return valueIn(txt, fieldKey(fldName));
-}
-
-QString TcsvList::AListgfc(const QStringList& aList, const QString& fldName, qint64 idx) const
-{
-    if (!isRow(aList, idx))
-        return {};
-    refreshFieldCache();
-    return valueIn(aList.at(idx), cachedKey(m_nameCache, m_keyCache, fldName));
+    return gfcView(fldName, idx).toString();
 }
 
 QStringView TcsvList::gfcView(const QString& fldName, qint64 idx) const
 {
     if (!isRow(DataList, idx))
         return {};
-    refreshFieldCache();
-    return valueViewIn(DataList.at(idx), cachedKey(m_nameCache, m_keyCache, fldName));
+    return DataList.value(idx, cachedFieldKey(fldName));
+}
+
+QString TcsvList::sfc(const QString& fldName, const QString& newTxt, qint64 idx)
+{
+    if (!isRow(DataList, idx))
+        return {};
+    const QString& key = cachedFieldKey(fldName).sepKey;
+    if (!key.isEmpty()) {
+        QString row = DataList.at(idx);
+        setValueIn(row, key, newTxt);
+        if (row.constData() != DataList.at(idx).constData())
+            DataList.replace(idx, row);
+    }
+    return DataList.at(idx);
+}
+
+void TcsvList::SetStr(QString& s, const QString& fldName, const QString& newTxt) const
+{
+    const QString& key = cachedFieldKey(fldName).sepKey;
+    if (!key.isEmpty())
+        setValueIn(s, key, newTxt);
+}
+
+QString TcsvList::GetStr(const QString& txt, const QString& fldName) const
+{
+    return valueViewIn(txt, cachedFieldKey(fldName).sepKey).toString();
+}
+
+QString TcsvList::AListgfc(const QStringList& aList, const QString& fldName, qint64 idx) const
+{
+    if (&aList == &DataList.rows())
+        return gfc(fldName, idx);
+    if (!isRow(aList, idx))
+        return {};
+    return valueViewIn(aList.at(idx), cachedFieldKey(fldName).sepKey).toString();
 }
 
 QString TcsvList::AListsfc(QStringList& aList, const QString& fldName, const QString& newTxt,
@@ -278,26 +266,48 @@ QString TcsvList::AListsfc(QStringList& aList, const QString& fldName, const QSt
     if (!isRow(aList, idx))
         return {};
     SetStr(aList[idx], fldName, newTxt);
-    if (&aList == &DataList)
-        ++m_changeCount;
     return aList.at(idx);
 }
+
+qint32 TcsvList::dayOf(qint64 idx) const { return typedRows().day(idx); }
+qint64 TcsvList::einCents(qint64 idx) const { return typedRows().einCents(idx); }
+qint64 TcsvList::ausCents(qint64 idx) const { return typedRows().ausCents(idx); }
+qint64 TcsvList::balanceChange(qint64 idx) const
+{
+    const RowList& rows = typedRows();
+    return rows.einDecides(idx) ? rows.einCents(idx) : -rows.ausCents(idx);
+}
+quint32 TcsvList::categoryId(qint64 idx) const { return typedRows().categoryId(idx); }
+quint32 TcsvList::personId(qint64 idx) const { return typedRows().personId(idx); }
+const NameTable& TcsvList::categoryNames() const { return typedRows().categories(); }
+const NameTable& TcsvList::personNames() const { return typedRows().persons(); }
+QStringList TcsvList::categoriesInRowOrder() const
+{
+    const RowList& rows = typedRows();
+    QStringList categories;
+    for (const quint32 id : rows.categoriesInRowOrder())
+        categories.append(rows.categories().name(id));
+    return categories;
+}
+
+qint64 TcsvList::highestBeleg(bool& found) const { return typedRows().highestBeleg(found); }
+qint64 TcsvList::highestId(bool& found) const { return typedRows().highestId(found); }
 
 bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
 {
     if (fName.isEmpty())
         return false;
-    const std::optional<QStringList> lines = platform::readTextLines(fName);
+    std::optional<QStringList> lines = platform::readTextLines(fName);
     if (!lines || lines->isEmpty() || lines->first() != MagicLine)
         return false;
 
     // Parse into a list of its own, so a failure cannot leave this one half-filled.
     // Without a data marker every line is header: the file's lines are all kept.
+    QStringList fileRows = std::move(*lines);
     TcsvList parsed(tr1, tr2);
-    const qsizetype marker = lines->indexOf(DataMarker);
-    parsed.OrgList = marker < 0 ? *lines : lines->mid(0, marker);
-    if (marker >= 0)
-        parsed.DataList = lines->mid(marker + 1);
+    const qsizetype marker = fileRows.indexOf(DataMarker);
+    parsed.OrgList = marker < 0 ? fileRows : fileRows.mid(0, marker);
+    fileRows = marker < 0 ? QStringList() : fileRows.sliced(marker + 1);
     parsed.readFieldDefinitions();
     if (!standard.isEmpty())
         parsed.addMissingStandardFields(standard);
@@ -306,11 +316,14 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
     parsed.slFilter = platform::splitLines(QString(filter).replace(QChar(0x0002), u'\n'));
 
     OrgList = std::move(parsed.OrgList);
-    DataList = std::move(parsed.DataList);
     Fieldlist = std::move(parsed.Fieldlist);
     slFilter = std::move(parsed.slFilter);
     sortList.clear();
     invalidateFieldCache();
+    // The definitions first, so that every row is read once, for them.
+    DataList.clear();
+    refreshFieldCache();
+    DataList = std::move(fileRows);
     return true;
 }
 
@@ -351,20 +364,52 @@ QStringList TcsvList::fileLines() const
 {
     QStringList lines;
     lines.reserve(OrgList.size() + 1 + DataList.size());
-    lines << OrgList << DataMarker << DataList;
+    lines << OrgList << DataMarker << DataList.rows();
     return lines;
+}
+
+QByteArray TcsvList::fileBytes() const
+{
+    // One buffer for the whole file, each line encoded straight into it. Sized for
+    // one byte a character, grown only when a line needs more.
+    qsizetype characters = DataMarker.size() + 1;
+    for (const QStringList* lines : {&OrgList, &DataList.rows()}) {
+        for (const QString& line : *lines)
+            characters += line.size() + 1;
+    }
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes;
+    bytes.resize(3 + characters + characters / 16);
+    qsizetype used = 0;
+    for (const char c : {'\xEF', '\xBB', '\xBF'})
+        bytes[used++] = c;
+    const auto add = [&](const QString& line) {
+        const qsizetype needed = used + encoder.requiredSpace(line.size()) + 1;
+        if (needed > bytes.size())
+            bytes.resize(std::max(needed, bytes.size() + bytes.size() / 2));
+        char* out = encoder.appendToBuffer(bytes.data() + used, line);
+        *out++ = '\n';
+        used = out - bytes.constData();
+    };
+    for (const QString& line : OrgList)
+        add(line);
+    add(DataMarker);
+    for (const QString& line : DataList.rows())
+        add(line);
+    bytes.truncate(used);
+    return bytes;
 }
 
 bool TcsvList::SavecsvFile(const QString& fname)
 {
     if (fname.isEmpty())
         return false;
-    const QStringList lines = fileLines();
-    if (platform::writeTextLines(fname, lines))
+    const QByteArray bytes = fileBytes();
+    if (platform::writeFileAtomically(fname, bytes))
         return true;
     // A file briefly held by another program often frees up: one more try.
     Delay(RetryDelayMs, true);
-    return platform::writeTextLines(fname, lines);
+    return platform::writeFileAtomically(fname, bytes);
 }
 
 qsizetype TcsvList::findSection(const QString& secName) const

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "store/row_list.h"
+
 namespace store {
 
 inline constexpr QChar FieldSeparator = QChar(0x0001);  // between the fields of a row
@@ -61,16 +63,44 @@ public:
 
     // The lines SavecsvFile writes.
     QStringList fileLines() const;
+    // The bytes SavecsvFile writes: byte-order mark, every line UTF-8 with a line feed.
+    QByteArray fileBytes() const;
     // Drops the name-to-number cache; call after changing Fieldlist directly.
     void invalidateFieldCache();
     // Grows with every change of the rows or the field definitions, so results derived
     // from the list can tell whether they still hold.
-    quint64 changeCount() const { return m_changeCount; }
-    // For code that changes DataList directly.
+    quint64 changeCount() const { return m_changeCount + DataList.changeCount(); }
+    // For changes the list cannot see (the rows and definitions count themselves).
     void noteChange() { ++m_changeCount; }
 
+    // Where a field is found, for passes that read one field of many rows: resolve the
+    // name once, then read each row with value().
+    FieldKey fieldKey(const QString& fldName) const;
+    QStringView value(const FieldKey& key, qint64 idx) const;
+
+    // Typed values of row idx (0 <= idx < DataList.size()), derived when the row was set:
+    // "Datum" as a Julian day (RowList::NoDay unless it reads "dd.mm.yyyy" as a valid date).
+    qint32 dayOf(qint64 idx) const;
+    // "Ein" and "Aus" in cents; blanks and texts that are no number give 0.
+    qint64 einCents(qint64 idx) const;
+    qint64 ausCents(qint64 idx) const;
+    // What the booking adds to the balance: "Ein" when it holds more than blanks, else
+    // minus "Aus".
+    qint64 balanceChange(qint64 idx) const;
+    // "Kategorie" and "Person" as ids into the lists' name tables (0: empty).
+    quint32 categoryId(qint64 idx) const;
+    quint32 personId(qint64 idx) const;
+    // The tables; an entry's uses() counts the rows that hold it now.
+    const NameTable& categoryNames() const;
+    const NameTable& personNames() const;
+    // The texts of "Kategorie" the rows hold, each once, in the order of its first row.
+    QStringList categoriesInRowOrder() const;
+    // The largest "Beleg" and "ID" that read as integers; found is false when none does.
+    qint64 highestBeleg(bool& found) const;
+    qint64 highestId(bool& found) const;
+
     QString TVHeader;
-    QStringList DataList;
+    RowList DataList;
     QStringList OrgList;
     QStringList sortList;
     QMap<int, QString> SortList2;
@@ -81,10 +111,11 @@ public:
     QStringList slFilter;
 
 private:
-    // tr1 + the field's number + tr2, or empty when no definition has the name.
-    // Served from the caches; allocates only the first time a name is asked for.
-    QString fieldKey(const QString& fldName) const;
     void refreshFieldCache() const;
+    // The cache's entry for the name: valid until the next name is looked up.
+    const FieldKey& cachedFieldKey(const QString& fldName) const;
+    // The rows with their typed values current for the definitions.
+    const RowList& typedRows() const;
     void readFieldDefinitions();
     void addMissingStandardFields(const QString& standard);
     // Index of the first header line of the section, or -1.
@@ -92,8 +123,8 @@ private:
     // Index of the key's line inside the section that starts at sectionLine, or -1.
     qsizetype findSectionKey(qsizetype sectionLine, const QString& key) const;
 
-    mutable QHash<QString, QString> m_keyCache;   // upper-cased name -> tr1 + number + tr2
-    mutable QHash<QString, QString> m_nameCache;  // name as asked for -> same key
+    mutable QHash<QString, FieldKey> m_keyCache;   // upper-cased name -> where it is found
+    mutable QHash<QString, FieldKey> m_nameCache;  // name as asked for -> same key
     mutable std::size_t m_cachedDefinitions = 0;  // Fieldlist.size() the caches were built for
     mutable bool m_cacheValid = false;
     mutable quint64 m_changeCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The row index: sort keys, each pointing at a row of BookingList, kept sorted.
+// The row index: rows of BookingList in the order of their sort keys. The keys are
+// not kept: they are made from the rows whenever they are needed.
 
 #include <QString>
 #include <vector>
@@ -7,7 +8,6 @@
 namespace store {
 
 struct RowIndexEntry {
-    QString key;      // the sort key as text
     qint64 row = 0;   // row of BookingList
 };
 
@@ -18,7 +18,6 @@ public:
     qint64 count() const { return qint64(entries.size()); }
     void clear() { entries.clear(); }
     qint64 rowAt(qint64 position) const { return entries.at(size_t(position)).row; }
-    const QString& keyAt(qint64 position) const { return entries.at(size_t(position)).key; }
 };
 
 // The index position shown in grid row `row`: from the top when sorted down,

@@ -23,7 +23,7 @@ TEST(SortKeys, KeyOfEachKindOfField)
         {"Datum", {{"Datum", "05.03.2021"}, {"Beleg", "17"}}, "2021030500000017"},
         {"Datum", {{"Beleg", "4"}}, "00000004"},  // undated
         {"Aus", {{"Aus", "12,50"}}, "000000012,50"},
-        {"Bestand", {{"Bestand", "-3,10"}}, "-00000003,10"},
+        {"Bestand", {{"Bestand", "-3,10"}}, "-99999996,89"},
         {"Ein", {}, "000000000000"},
         {"Beleg", {{"Beleg", "A7"}}, "000000A7"},
         {"Beleg", {{"Beleg", "1234567890"}}, "1234567890"},
@@ -96,9 +96,10 @@ TEST(RowIndex, OrderAgreesWithTheCollationForEveryKindOfKey)
         store::TRowIndex index;
         ledger::buildRowIndex(index, *list, c.field);
         ASSERT_EQ(index.count(), c.values.size());
+        const auto keyAt = [&](qint64 position) { return ledger::recordSortKey(*list, c.field, index.rowAt(position)); };
         for (qint64 i = 1; i < index.count(); ++i) {
-            const int order = platform::compareText(index.keyAt(i - 1), index.keyAt(i));
-            EXPECT_LE(order, 0) << c.field << " " << index.keyAt(i - 1).toStdString() << " / " << index.keyAt(i).toStdString();
+            const int order = platform::compareText(keyAt(i - 1), keyAt(i));
+            EXPECT_LE(order, 0) << c.field << " " << keyAt(i - 1).toStdString() << " / " << keyAt(i).toStdString();
             if (order == 0)
                 EXPECT_GT(index.rowAt(i - 1), index.rowAt(i)) << c.field;
         }
@@ -122,7 +123,7 @@ TEST(RowIndex, UndatedBookingComesFirstByDate)
     store::TRowIndex index;
     ledger::buildRowIndex(index, *list, "Datum");
     EXPECT_EQ(rowsOf(index), (QList<qint64>{1, 0}));
-    EXPECT_EQ(index.keyAt(0), "00000004");
+    EXPECT_EQ(ledger::recordSortKey(*list, "Datum", index.rowAt(0)), "00000004");
 }
 
 TEST(RowIndex, DateOrderSwapsEqualRecordsOnEveryRun)

@@ -28,7 +28,7 @@ inline void setLedger(const QStringList& dates) {
                                                         {QStringLiteral("Buchungstext"), QStringLiteral("Text ") + n},
                                                         {QStringLiteral("Aus"), QStringLiteral("12,50")},
                                                         {QStringLiteral("Bestand"), QStringLiteral("1000,00")}});
-        store::RowIndex.entries.push_back({dates.at(i), i});
+        store::RowIndex.entries.push_back({i});
     }
     store::DownSort = true;
 }

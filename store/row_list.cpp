@@ -1,0 +1,424 @@
+#include "store/row_list.h"
+
+#include <QDate>
+#include <algorithm>
+
+#include "platform/formats.h"
+
+namespace store {
+
+namespace {
+
+constexpr int SpanBits = 12;
+constexpr qsizetype SpanLimit = (1 << SpanBits) - 1;
+constexpr int HighestNumber = 255;
+
+quint32 packSpan(int number, qsizetype start, qsizetype length)
+{
+    return quint32(number) << (2 * SpanBits) | quint32(start) << SpanBits | quint32(length);
+}
+int spanNumber(quint32 span) { return int(span >> (2 * SpanBits)); }
+qsizetype spanStart(quint32 span) { return qsizetype((span >> SpanBits) & SpanLimit); }
+qsizetype spanLength(quint32 span) { return qsizetype(span & SpanLimit); }
+
+}  // namespace
+
+int plainFieldNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 3 || text.front() == u'0')
+        return 0;
+    int number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number <= HighestNumber ? number : 0;
+}
+
+namespace {
+
+int digit(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; }
+
+// "dd.mm.yyyy" with a valid date, as the booking dialog writes it.
+qint32 plainDay(QStringView text)
+{
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+        return RowList::NoDay;
+    int parts[3] = {0, 0, 0};
+    const std::pair<qsizetype, qsizetype> ranges[3] = {{0, 2}, {3, 5}, {6, 10}};
+    for (int part = 0; part < 3; ++part) {
+        for (qsizetype i = ranges[part].first; i < ranges[part].second; ++i) {
+            const int d = digit(text[i]);
+            if (d < 0)
+                return RowList::NoDay;
+            parts[part] = parts[part] * 10 + d;
+        }
+    }
+    const QDate date(parts[2], parts[1], parts[0]);
+    return date.isValid() ? qint32(date.toJulianDay()) : RowList::NoDay;
+}
+
+// "-1234,50", the form this program writes, without the general parser's copies.
+bool plainCents(QStringView text, qint64& cents)
+{
+    constexpr qsizetype MaxDigits = 15;  // far from overflow
+    const qsizetype pos = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype comma = text.size() - 3;
+    if (comma <= pos || comma - pos > MaxDigits || text[comma] != platform::DecimalSeparator)
+        return false;
+    qint64 value = 0;
+    for (qsizetype i = pos; i < text.size(); ++i) {
+        if (i == comma)
+            continue;
+        const int d = digit(text[i]);
+        if (d < 0)
+            return false;
+        value = value * 10 + d;
+    }
+    cents = pos == 1 ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+ValueSpan findValue(QStringView row, QStringView sepKey)
+{
+    // Plain UTF-16 loops: Qt's general search costs more than the few characters here.
+    const char16_t separator = sepKey.front().unicode();
+    const QStringView key = sepKey.mid(1);
+    const char16_t* text = row.utf16();
+    const qsizetype size = row.size();
+    const auto fieldEnd = [&](qsizetype from) {
+        while (from < size && text[from] != separator)
+            ++from;
+        return from;
+    };
+    qsizetype field = 0;
+    while (size - field < key.size() || QStringView(text + field, key.size()) != key) {
+        field = fieldEnd(field) + 1;
+        if (field > size)
+            return {};
+    }
+    const qsizetype start = field + key.size();
+    return {start, fieldEnd(start) - start};
+}
+
+qint64 centsOrZero(QStringView text)
+{
+    qint64 cents = 0;
+    if (plainCents(text, cents))
+        return cents;
+    return platform::parseCents(text.toString()).value_or(0);
+}
+
+bool countableNumber(QStringView text, qint64& number)
+{
+    const std::optional<qint64> value = platform::parseInt64(text);
+    if (!value || *value == std::numeric_limits<qint64>::max())
+        return false;
+    number = *value;
+    return true;
+}
+
+NameTable::NameTable() { clear(); }
+
+quint32 NameTable::idOf(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    const std::u16string_view key(text.utf16(), size_t(text.size()));
+    if (const auto known = m_ids.find(key); known != m_ids.end())
+        return known->second;
+    const quint32 id = quint32(m_names.size());
+    m_names.push_back(text.toString());
+    m_uses.push_back(0);
+    const QString& stored = m_names.back();
+    m_ids.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.utf16()), size_t(stored.size())), id);
+    return id;
+}
+
+void NameTable::clear()
+{
+    m_ids.clear();
+    m_names.assign(1, QString());
+    m_uses.assign(1, 0);
+}
+
+RowList& RowList::operator=(const RowList& other)
+{
+    if (this != &other) {
+        m_fields = other.m_fields;
+        *this = other.m_rows;
+    }
+    return *this;
+}
+
+RowList& RowList::operator=(const QStringList& rows)
+{
+    return *this = QStringList(rows);
+}
+
+RowList& RowList::operator=(QStringList&& rows)
+{
+    m_rows = std::move(rows);
+    ++m_changes;
+    deriveAll();
+    return *this;
+}
+
+void RowList::deriveAll() const
+{
+    m_facts.assign(size_t(m_rows.size()), Facts());
+    m_spans.clear();
+    m_deadSpans = 0;
+    m_categories.clear();
+    m_persons.clear();
+    m_highestBeleg = Highest();
+    m_highestId = Highest();
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        Facts& facts = m_facts[size_t(row)];
+        locate(facts, m_rows.at(row));
+        type(facts, m_rows.at(row));
+        countIn(facts);
+    }
+}
+
+void RowList::locate(Facts& facts, const QString& row) const
+{
+    const char16_t tr1 = m_fields.tr1.unicode();
+    const char16_t tr2 = m_fields.tr2.unicode();
+    const char16_t* text = reinterpret_cast<const char16_t*>(row.utf16());
+    const qsizetype size = row.size();
+    const size_t first = m_spans.size();
+    bool indexed = size <= SpanLimit;
+    for (qsizetype field = 0; indexed && field < size;) {
+        qsizetype end = field;
+        qsizetype valueStart = -1;
+        while (end < size && text[end] != tr1) {
+            if (valueStart < 0 && text[end] == tr2)
+                valueStart = end + 1;
+            ++end;
+        }
+        if (valueStart > 0) {
+            const int number = plainFieldNumber(QStringView(text + field, valueStart - 1 - field));
+            // The first field of a number is the one a search finds.
+            const bool known = std::any_of(m_spans.begin() + qsizetype(first), m_spans.end(),
+                                           [&](quint32 span) { return spanNumber(span) == number; });
+            if (number > 0 && !known)
+                m_spans.push_back(packSpan(number, valueStart, end - valueStart));
+        }
+        field = end + 1;
+        indexed = m_spans.size() - first <= HighestNumber;
+    }
+    facts.flags = indexed ? 0 : Unindexed;
+    if (!indexed)
+        m_spans.resize(first);
+    facts.spanStart = quint32(first);
+    facts.spanCount = quint8(m_spans.size() - first);
+}
+
+QStringView RowList::valueIn(const Facts& facts, const QString& row, const FieldKey& key) const
+{
+    if (key.number > 0 && !(facts.flags & Unindexed)) {
+        const auto begin = m_spans.begin() + facts.spanStart;
+        const auto end = begin + facts.spanCount;
+        const auto span = std::find_if(begin, end, [&](quint32 s) { return spanNumber(s) == key.number; });
+        return span == end ? QStringView() : QStringView(row).sliced(spanStart(*span), spanLength(*span));
+    }
+    if (!key.isValid())
+        return {};
+    const ValueSpan span = findValue(row, key.sepKey);
+    return span.found() ? QStringView(row).sliced(span.start, span.length) : QStringView();
+}
+
+QStringView RowList::value(qint64 row, const FieldKey& key) const
+{
+    return valueIn(m_facts[size_t(row)], m_rows.at(row), key);
+}
+
+void RowList::type(Facts& facts, const QString& row) const
+{
+    facts.flags &= Unindexed;
+    const QStringView date = valueIn(facts, row, m_fields.datum);
+    facts.day = plainDay(date);
+    if (facts.day != NoDay)
+        facts.flags |= PlainDate;
+    const QStringView ein = valueIn(facts, row, m_fields.ein).trimmed();
+    if (!ein.isEmpty())
+        facts.flags |= EinNotBlank;
+    facts.ein = ein.isEmpty() ? 0 : centsOrZero(ein);
+    const QStringView aus = valueIn(facts, row, m_fields.aus);
+    facts.aus = aus.isEmpty() ? 0 : centsOrZero(aus);
+    facts.category = m_categories.idOf(valueIn(facts, row, m_fields.kategorie));
+    facts.person = m_persons.idOf(valueIn(facts, row, m_fields.person));
+    if (countableNumber(valueIn(facts, row, m_fields.beleg), facts.beleg))
+        facts.flags |= HasBeleg;
+    if (countableNumber(valueIn(facts, row, m_fields.id), facts.id))
+        facts.flags |= HasId;
+}
+
+void RowList::countIn(const Facts& facts) const
+{
+    m_categories.use(facts.category, 1);
+    m_persons.use(facts.person, 1);
+    const auto raise = [](Highest& highest, bool has, qint64 value) {
+        if (has && highest.valid && (!highest.found || value > highest.value))
+            highest = {value, true, true};
+    };
+    raise(m_highestBeleg, facts.flags & HasBeleg, facts.beleg);
+    raise(m_highestId, facts.flags & HasId, facts.id);
+}
+
+void RowList::countOut(const Facts& facts) const
+{
+    m_categories.use(facts.category, -1);
+    m_persons.use(facts.person, -1);
+    // Losing the highest value: the next question counts again.
+    if ((facts.flags & HasBeleg) && m_highestBeleg.found && facts.beleg == m_highestBeleg.value)
+        m_highestBeleg.valid = false;
+    if ((facts.flags & HasId) && m_highestId.found && facts.id == m_highestId.value)
+        m_highestId.valid = false;
+    m_deadSpans += facts.spanCount;
+}
+
+qint64 RowList::highest(Highest& cache, Flag flag, qint64 Facts::*value, bool& found) const
+{
+    if (!cache.valid) {
+        cache = Highest();
+        for (const Facts& facts : m_facts) {
+            if ((facts.flags & flag) && (!cache.found || facts.*value > cache.value))
+                cache = {facts.*value, true, true};
+        }
+    }
+    found = cache.found;
+    return cache.value;
+}
+
+qint64 RowList::highestBeleg(bool& found) const
+{
+    return highest(m_highestBeleg, HasBeleg, &Facts::beleg, found);
+}
+
+qint64 RowList::highestId(bool& found) const
+{
+    return highest(m_highestId, HasId, &Facts::id, found);
+}
+
+std::vector<quint32> RowList::categoriesInRowOrder() const
+{
+    std::vector<bool> seen(m_categories.count(), false);
+    seen[0] = true;  // the empty text
+    std::vector<quint32> order;
+    for (const Facts& facts : m_facts) {
+        if (!seen[facts.category]) {
+            seen[facts.category] = true;
+            order.push_back(facts.category);
+        }
+    }
+    return order;
+}
+
+void RowList::setTypedFields(const TypedFields& fields) const
+{
+    const auto same = [](const FieldKey& a, const FieldKey& b) { return a.sepKey == b.sepKey; };
+    if (fields.tr1 == m_fields.tr1 && fields.tr2 == m_fields.tr2 && same(fields.datum, m_fields.datum)
+        && same(fields.ein, m_fields.ein) && same(fields.aus, m_fields.aus)
+        && same(fields.kategorie, m_fields.kategorie) && same(fields.person, m_fields.person)
+        && same(fields.beleg, m_fields.beleg) && same(fields.id, m_fields.id))
+        return;
+    m_fields = fields;
+    deriveAll();
+}
+
+void RowList::compactSpans() const
+{
+    // Replaced and removed rows leave their spans behind; once they are the most, copy
+    // the live ones together.
+    if (m_deadSpans * 2 <= m_spans.size())
+        return;
+    std::vector<quint32> live;
+    live.reserve(m_spans.size() - m_deadSpans);
+    for (Facts& facts : m_facts) {
+        const auto begin = m_spans.begin() + facts.spanStart;
+        facts.spanStart = quint32(live.size());
+        live.insert(live.end(), begin, begin + facts.spanCount);
+    }
+    m_spans = std::move(live);
+    m_deadSpans = 0;
+}
+
+void RowList::insert(qsizetype position, const QString& row)
+{
+    Facts facts;
+    locate(facts, row);
+    type(facts, row);
+    countIn(facts);
+    m_rows.insert(position, row);
+    m_facts.insert(m_facts.begin() + position, facts);
+    ++m_changes;
+}
+
+void RowList::append(const QStringList& rows)
+{
+    reserve(size() + rows.size());
+    for (const QString& row : rows)
+        append(row);
+}
+
+void RowList::replace(qsizetype row, const QString& text)
+{
+    Facts& facts = m_facts[size_t(row)];
+    countOut(facts);
+    m_rows[row] = text;
+    locate(facts, m_rows.at(row));
+    type(facts, m_rows.at(row));
+    countIn(facts);
+    ++m_changes;
+    compactSpans();
+}
+
+void RowList::removeAt(qsizetype row)
+{
+    countOut(m_facts[size_t(row)]);
+    m_rows.removeAt(row);
+    m_facts.erase(m_facts.begin() + row);
+    ++m_changes;
+    compactSpans();
+}
+
+void RowList::reserve(qsizetype rows)
+{
+    m_rows.reserve(rows);
+    m_facts.reserve(size_t(rows));
+}
+
+void RowList::reorder(const std::vector<qint64>& order)
+{
+    QStringList rows;
+    rows.reserve(m_rows.size());
+    std::vector<Facts> facts;
+    facts.reserve(m_facts.size());
+    for (const qint64 row : order) {
+        rows.append(std::move(m_rows[row]));
+        facts.push_back(m_facts[size_t(row)]);
+    }
+    m_rows = std::move(rows);
+    m_facts = std::move(facts);
+    ++m_changes;
+}
+
+void RowList::move(qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    m_rows.move(from, to);
+    const auto first = m_facts.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    ++m_changes;
+}
+
+}  // namespace store

@@ -1,0 +1,203 @@
+#pragma once
+// The data rows of a record file, read once: every change of a row records where its
+// fields' values lie and keeps the values the passes over all bookings need in typed
+// form (date as day number, amounts as cents, category and person as small ids). The
+// row texts stay the truth; everything else is derived from them and never stale.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <array>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace store {
+
+// Where a field is found in a row: its number as an integer (0 when the definition's
+// number is not a plain decimal of 1 to 255) and as the text tr1 + number + tr2.
+struct FieldKey {
+    int number = 0;
+    QString sepKey;
+    bool isValid() const { return !sepKey.isEmpty(); }
+};
+
+// The separators of the rows and the fields the typed values come from.
+struct TypedFields {
+    QChar tr1 = QChar(0x0001);
+    QChar tr2 = QChar(0x0008);
+    FieldKey datum, ein, aus, kategorie, person, beleg, id;
+};
+
+// Where the value of the field with sepKey (tr1 + number + tr2) stands in row: start
+// and length, or a start of -1. The key must open the row or follow tr1, so field 3
+// never matches inside field 13.
+struct ValueSpan {
+    qsizetype start = -1;
+    qsizetype length = 0;
+    bool found() const { return start >= 0; }
+};
+ValueSpan findValue(QStringView row, QStringView sepKey);
+
+// A field number as the rows' span tables keep it: plain decimal 1 to 255, else 0.
+int plainFieldNumber(QStringView text);
+
+// An amount as the process format writes it, in cents; 0 when it is no number.
+qint64 centsOrZero(QStringView text);
+// A stored ID or receipt number as an integer: false for empty texts, texts that are
+// not integers and numbers whose successor would overflow.
+bool countableNumber(QStringView text, qint64& number);
+
+// Distinct texts of one field, each with a small id; id 0 is the empty text.
+class NameTable {
+public:
+    NameTable();
+    quint32 idOf(QStringView text);
+    const QString& name(quint32 id) const { return m_names.at(id); }
+    quint32 count() const { return quint32(m_names.size()); }
+    qint64 uses(quint32 id) const { return m_uses.at(id); }
+    void use(quint32 id, qint64 delta) { m_uses[id] += delta; }
+    void clear();
+
+private:
+    std::vector<QString> m_names;  // QString data does not move when the vector grows
+    std::vector<qint64> m_uses;    // rows holding each text
+    std::unordered_map<std::u16string_view, quint32> m_ids;  // views into m_names
+};
+
+class RowList {
+public:
+    using const_iterator = QStringList::const_iterator;
+    using iterator = const_iterator;
+    using value_type = QString;
+    using size_type = qsizetype;
+
+    RowList() = default;
+    RowList(const QStringList& rows) { *this = rows; }  // NOLINT: stands in for a QStringList
+    RowList(const RowList& other) { *this = other; }
+    RowList(RowList&&) noexcept = default;
+    RowList& operator=(const RowList& other);
+    RowList& operator=(RowList&&) noexcept = default;
+    RowList& operator=(const QStringList& rows);
+    RowList& operator=(QStringList&& rows);
+
+    operator const QStringList&() const { return m_rows; }  // NOLINT: reads as the rows
+    const QStringList& rows() const { return m_rows; }
+    bool operator==(const QStringList& rows) const { return m_rows == rows; }
+    bool operator!=(const QStringList& rows) const { return m_rows != rows; }
+    bool operator==(const RowList& other) const { return m_rows == other.m_rows; }
+
+    qsizetype size() const { return m_rows.size(); }
+    qsizetype count() const { return m_rows.size(); }
+    qsizetype length() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool empty() const { return m_rows.isEmpty(); }
+    const QString& at(qsizetype row) const { return m_rows.at(row); }
+    const QString& operator[](qsizetype row) const { return m_rows.at(row); }
+    const QString& first() const { return m_rows.first(); }
+    const QString& last() const { return m_rows.last(); }
+    const QString& constFirst() const { return m_rows.constFirst(); }
+    const QString& constLast() const { return m_rows.constLast(); }
+    const_iterator begin() const { return m_rows.cbegin(); }
+    const_iterator end() const { return m_rows.cend(); }
+    const_iterator cbegin() const { return m_rows.cbegin(); }
+    const_iterator cend() const { return m_rows.cend(); }
+    const_iterator constBegin() const { return m_rows.cbegin(); }
+    const_iterator constEnd() const { return m_rows.cend(); }
+    bool contains(const QString& row) const { return m_rows.contains(row); }
+    qsizetype indexOf(const QString& row) const { return m_rows.indexOf(row); }
+
+    void append(const QString& row) { insert(size(), row); }
+    void append(const QStringList& rows);
+    RowList& operator<<(const QString& row) { append(row); return *this; }
+    RowList& operator<<(const QStringList& rows) { append(rows); return *this; }
+    RowList& operator+=(const QString& row) { append(row); return *this; }
+    void prepend(const QString& row) { insert(0, row); }
+    void insert(qsizetype position, const QString& row);
+    void replace(qsizetype row, const QString& text);
+    void removeAt(qsizetype row);
+    void removeFirst() { removeAt(0); }
+    void removeLast() { removeAt(size() - 1); }
+    void clear() { *this = QStringList(); }
+    void reserve(qsizetype rows);
+    // The rows in the given order (each row once): rows move with what was derived.
+    void reorder(const std::vector<qint64>& order);
+    // Moves one row to another position, the rows between shifting by one.
+    void move(qsizetype from, qsizetype to);
+
+    // Grows with every change of the rows.
+    quint64 changeCount() const { return m_changes; }
+
+    // The value of a field in a row, in place; empty when missing.
+    QStringView value(qint64 row, const FieldKey& key) const;
+
+    // Tells the list which fields the typed values come from; rederives them all when
+    // that changed. Called by the record list whenever its definitions may have changed.
+    void setTypedFields(const TypedFields& fields) const;
+
+    // Typed values, valid for the fields last set (see TcsvList's accessors).
+    static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
+    qint32 day(qint64 row) const { return m_facts[size_t(row)].day; }
+    bool dateIsPlain(qint64 row) const { return m_facts[size_t(row)].flags & PlainDate; }
+    qint64 einCents(qint64 row) const { return m_facts[size_t(row)].ein; }
+    qint64 ausCents(qint64 row) const { return m_facts[size_t(row)].aus; }
+    bool einDecides(qint64 row) const { return m_facts[size_t(row)].flags & EinNotBlank; }
+    quint32 categoryId(qint64 row) const { return m_facts[size_t(row)].category; }
+    quint32 personId(qint64 row) const { return m_facts[size_t(row)].person; }
+    const NameTable& categories() const { return m_categories; }
+    // Each category id the rows hold, in the order of its first row.
+    std::vector<quint32> categoriesInRowOrder() const;
+    const NameTable& persons() const { return m_persons; }
+    // The largest countable receipt number and ID; nullopt-like `found` false when none.
+    qint64 highestBeleg(bool& found) const;
+    qint64 highestId(bool& found) const;
+
+private:
+    enum Flag : quint8 {
+        Unindexed = 1,     // a field outside the span table: values are searched in the text
+        PlainDate = 2,     // "dd.mm.yyyy", a valid date
+        EinNotBlank = 4,   // "Ein" holds more than blanks: it decides the balance
+        HasBeleg = 8,
+        HasId = 16,
+    };
+    struct Facts {
+        qint64 ein = 0;
+        qint64 aus = 0;
+        qint64 beleg = 0;
+        qint64 id = 0;
+        qint32 day = NoDay;
+        quint32 category = 0;
+        quint32 person = 0;
+        quint32 spanStart = 0;  // first entry in m_spans
+        quint8 spanCount = 0;
+        quint8 flags = 0;
+    };
+    struct Highest {
+        qint64 value = 0;
+        bool found = false;
+        bool valid = true;
+    };
+
+    void deriveAll() const;
+    void locate(Facts& facts, const QString& row) const;
+    void type(Facts& facts, const QString& row) const;
+    void untype(const Facts& facts) const;
+    void countIn(const Facts& facts) const;
+    void countOut(const Facts& facts) const;
+    QStringView valueIn(const Facts& facts, const QString& row, const FieldKey& key) const;
+    qint64 highest(Highest& cache, Flag flag, qint64 Facts::*value, bool& found) const;
+    void compactSpans() const;
+
+    QStringList m_rows;
+    mutable std::vector<Facts> m_facts;
+    mutable std::vector<quint32> m_spans;  // per stored field: number (8 bits), start, length (12 bits each)
+    mutable size_t m_deadSpans = 0;
+    mutable TypedFields m_fields;
+    mutable NameTable m_categories;
+    mutable NameTable m_persons;
+    mutable Highest m_highestBeleg;
+    mutable Highest m_highestId;
+    quint64 m_changes = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,219 @@
+// The rows' field positions and typed values against the row texts themselves.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "ledger/persons.h"
+#include "ledger/row_index_build.h"
+#include "ledger/sort_keys.h"
+#include "ledger_rows.h"
+#include "platform/formats.h"
+
+namespace {
+
+using namespace testing_ledger;
+
+const QStringList FieldNames = {"Beleg", "Datum", "Buchungstext", "Kategorie", "Empfänger", "Ein",   "Aus",
+                                "Bestand", "ID",  "Person",       "Splittbuchung", "Datalink", "Bildliste"};
+
+// Every field read in place and every typed value must equal what the row's text says,
+// read the slow way from a plain copy of the rows.
+void expectTrueToText(const store::TcsvList& list)
+{
+    const QStringList texts = list.DataList.rows();
+    for (qint64 row = 0; row < texts.size(); ++row) {
+        for (const QString& name : FieldNames)
+            ASSERT_EQ(list.gfc(name, row), list.AListgfc(QStringList(texts), name, row)) << name.toStdString() << row;
+
+        const QString date = list.GetStr(texts.at(row), "Datum");
+        const QDate plain = QDate::fromString(date, "dd.MM.yyyy");
+        EXPECT_EQ(list.dayOf(row), plain.isValid() && date.size() == 10 ? plain.toJulianDay()
+                                                                         : store::RowList::NoDay);
+        const QString ein = list.GetStr(texts.at(row), "Ein").trimmed();
+        const qint64 aus = platform::parseCents(list.GetStr(texts.at(row), "Aus")).value_or(0);
+        EXPECT_EQ(list.ausCents(row), aus);
+        EXPECT_EQ(list.balanceChange(row), ein.isEmpty() ? -aus : platform::parseCents(ein).value_or(0));
+        EXPECT_EQ(list.categoryNames().name(list.categoryId(row)), list.GetStr(texts.at(row), "Kategorie"));
+        EXPECT_EQ(list.personNames().name(list.personId(row)), list.GetStr(texts.at(row), "Person"));
+    }
+    // The tables count exactly the rows that hold each name.
+    for (quint32 id = 1; id < list.categoryNames().count(); ++id) {
+        const QString& name = list.categoryNames().name(id);
+        EXPECT_EQ(list.categoryNames().uses(id),
+                  std::count_if(texts.cbegin(), texts.cend(), [&](const QString& row) { return list.GetStr(row, "Kategorie") == name; }))
+            << name.toStdString();
+    }
+    bool found = false;
+    qint64 highest = 0;
+    for (const QString& row : texts) {
+        bool isNumber = false;
+        const qint64 beleg = list.GetStr(row, "Beleg").trimmed().toLongLong(&isNumber);
+        if (isNumber && (!found || beleg > highest)) {
+            highest = beleg;
+            found = true;
+        }
+    }
+    bool listFound = false;
+    const qint64 listHighest = list.highestBeleg(listFound);
+    EXPECT_EQ(listFound, found);
+    if (found)
+        EXPECT_EQ(listHighest, highest);
+}
+
+std::unique_ptr<store::TcsvList> sampleLedger()
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Beleg", "7"}, {"Datum", "03.02.2024"}, {"Kategorie", "Wohnen:Miete"}, {"Aus", "750,00"},
+                      {"Person", "Anna"}, {"ID", "2"}});
+    addRecord(*list, {{"Beleg", "12"}, {"Datum", "1.2.24"}, {"Kategorie", "Gehalt"}, {"Ein", " 2000,5 "},
+                      {"Aus", "3,00"}, {"Person", "Ben"}, {"ID", "3"}});
+    addRecord(*list, {{"Beleg", "x"}, {"Datum", "31.02.2024"}, {"Kategorie", "Wohnen:Miete"}, {"Ein", "  "},
+                      {"Aus", "-1.234,5"}, {"ID", "4"}});
+    list->DataList.append(storedRow({{13, "bild"}, {3, "dreizehn nicht drei"}, {2, "05.05.2025"}, {7, "abc"}}));
+    list->DataList.append(QString());
+    return list;
+}
+
+TEST(TypedRows, StayTrueThroughEveryKindOfChange)
+{
+    auto list = sampleLedger();
+    expectTrueToText(*list);
+
+    const struct {
+        const char* change;
+        std::function<void(store::TcsvList&)> apply;
+    } changes[] = {
+        {"sfc of a stored field", [](store::TcsvList& l) { l.sfc("Aus", "12,50", 0); }},
+        {"sfc of a missing field", [](store::TcsvList& l) { l.sfc("Person", "Cleo", 2); }},
+        {"sfc emptying a field", [](store::TcsvList& l) { l.sfc("Kategorie", "", 1); }},
+        {"sfc on the empty row", [](store::TcsvList& l) { l.sfc("Datum", "06.06.2026", 4); }},
+        {"SetStr, then the row replaced",
+         [](store::TcsvList& l) {
+             QString row = l.DataList.at(3);
+             l.SetStr(row, "Beleg", "99");
+             l.DataList.replace(3, row);
+         }},
+        {"edit replacing the whole row",
+         [](store::TcsvList& l) { l.DataList.replace(0, storedRow({{2, "09.09.2029"}, {6, "1,00"}, {4, "Neu"}})); }},
+        {"delete of the highest receipt number", [](store::TcsvList& l) { l.DataList.removeAt(3); }},
+        {"person renamed", [](store::TcsvList& l) { ledger::renamePersonInBookings(l, "Ben", "Bert"); }},
+        {"category renamed in a booking", [](store::TcsvList& l) { l.sfc("Kategorie", "Wohnen:Nebenkosten", 2); }},
+        {"reorder", [](store::TcsvList& l) { l.DataList.reorder(ledger::dateOrder(l)); }},
+        {"rows assigned", [](store::TcsvList& l) { l.DataList = QStringList(l.DataList.rows()).mid(1); }},
+        {"prepend and insert",
+         [](store::TcsvList& l) {
+             l.DataList.prepend(storedRow({{1, "100"}, {4, "Auto"}}));
+             l.DataList.insert(1, storedRow({{1, "5"}, {10, "Anna"}}));
+         }},
+    };
+    for (const auto& c : changes) {
+        c.apply(*list);
+        SCOPED_TRACE(c.change);
+        expectTrueToText(*list);
+    }
+
+    // Many changes to one row leave spans behind; they are given back, values stay true.
+    for (int i = 0; i < 200; ++i)
+        list->sfc("Buchungstext", QString(i % 7 + 1, u'x'), 0);
+    expectTrueToText(*list);
+}
+
+TEST(TypedRows, AreTrueAfterAReadAndAfterTheDefinitionsChange)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("typed.kvd");
+    auto list = sampleLedger();
+    ASSERT_TRUE(list->SavecsvFile(path));
+
+    store::TcsvList read;
+    ASSERT_TRUE(read.ReadcsvFile(path, standardFieldNames()));
+    EXPECT_EQ(read.DataList, list->DataList.rows());
+    expectTrueToText(read);
+
+    // "Ein" now numbered 13: the values follow the definitions.
+    for (auto& definition : read.Fieldlist) {
+        if (definition->Feldname == "Ein")
+            definition->Nr = "13";
+        else if (definition->Feldname == "Bildliste")
+            definition->Nr = "6";
+    }
+    read.invalidateFieldCache();
+    expectTrueToText(read);
+    EXPECT_EQ(read.gfc("Ein", 3), "bild");
+}
+
+TEST(TypedRows, ChangeCountGrowsWithEveryChangeOfTheRows)
+{
+    auto list = sampleLedger();
+    const std::function<void(store::TcsvList&)> changes[] = {
+        [](store::TcsvList& l) { l.sfc("Aus", "1,00", 0); },
+        [](store::TcsvList& l) { l.DataList.append(QString()); },
+        [](store::TcsvList& l) { l.DataList.removeAt(0); },
+        [](store::TcsvList& l) { l.DataList.replace(0, QString()); },
+        [](store::TcsvList& l) { l.DataList.reorder({1, 0, 2, 3, 4}); },
+        [](store::TcsvList& l) { l.DataList = QStringList(); },
+        [](store::TcsvList& l) { l.AddFieldDef("Feldname\bNeu\x01Nr\b14"); },
+    };
+    for (const auto& change : changes) {
+        const quint64 before = list->changeCount();
+        change(*list);
+        EXPECT_GT(list->changeCount(), before);
+    }
+}
+
+TEST(SortKeys, NegativeAmountsSortAsNumbers)
+{
+    const struct {
+        const char* field;
+        QStringList ascending;
+    } cases[] = {
+        {"Ein", {"-12,50", "-3,10", "0,00", "2,00"}},
+        {"Aus", {"-100,00", "-99,99", "-0,01", "0,01", "12,50"}},
+        {"Bestand", {"-1234567,89", "-1,00", "-0,50", "3,10", "1234567,89"}},
+    };
+    for (const auto& c : cases) {
+        auto list = emptyLedger();
+        // Stored in reverse, so that only the keys can put them in order.
+        for (auto value = c.ascending.crbegin(); value != c.ascending.crend(); ++value)
+            addRecord(*list, {{c.field, *value}});
+        store::TRowIndex index;
+        ledger::buildRowIndex(index, *list, c.field);
+        QStringList sorted;
+        for (const store::RowIndexEntry& entry : index.entries)
+            sorted.append(list->gfc(c.field, entry.row));
+        EXPECT_EQ(sorted, c.ascending) << c.field;
+
+        // A single booking added goes to the same place.
+        addRecord(*list, {{c.field, "-5,00"}});
+        ledger::addToRowIndex(index, *list, c.field, list->DataList.size() - 1);
+        store::TRowIndex rebuilt;
+        ledger::buildRowIndex(rebuilt, *list, c.field);
+        for (qint64 position = 0; position < index.count(); ++position)
+            EXPECT_EQ(index.rowAt(position), rebuilt.rowAt(position)) << c.field;
+    }
+}
+
+// A new or edited booking among rows in date order is put in the place the sort gives it.
+TEST(RowIndex, OneChangedRecordAmongSortedRowsGetsTheSortsPlace)
+{
+    const std::vector<std::pair<QString, QString>> records = {
+        {"01.01.2024", "1"}, {"02.01.2024", "5"}, {"02.01.2024", "5"}, {"03.01.2024", "2"}, {"", "4"}};
+    const std::pair<QString, QString> changed[] = {
+        {"02.01.2024", "5"}, {"01.01.2023", "9"}, {"31.12.2024", "1"}, {"03.01.2024", "2"}, {"", "1"}, {"1.1.24", "A"}};
+    for (const auto& [date, receipt] : changed) {
+        for (qint64 at = 0; at <= qint64(records.size()); ++at) {
+            auto list = emptyLedger();
+            for (const auto& [d, r] : records)
+                addRecord(*list, {{"Datum", d}, {"Beleg", r}});
+            list->DataList.reorder(ledger::dateOrder(*list));
+            addRecord(*list, {{"Datum", date}, {"Beleg", receipt}});
+            list->DataList.move(list->DataList.size() - 1, at);
+            EXPECT_EQ(ledger::dateOrderOfSortedRows(*list, {}, at), ledger::dateOrder(*list))
+                << date.toStdString() << " " << receipt.toStdString() << " at " << at;
+        }
+    }
+}
+
+}  // namespace
