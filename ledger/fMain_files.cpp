@@ -225,7 +225,6 @@ void TFrm_Main::AddFirst()
     if (store::MaxID < std::numeric_limits<qint64>::max())
         ++store::MaxID;
     store::BookingList->DataList.append(ledger::openingBookingLine(*store::BookingList, store::MaxID, platform::ui().today()));
-    store::BookingList->noteChange();
     AddToIndex(store::SortField, store::BookingList->DataList.size() - 1);
     UpdateRowCount();
 }

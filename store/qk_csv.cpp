@@ -148,7 +148,7 @@ void TcsvList::NewcsvList(const QString& flds)
 void TcsvList::invalidateFieldCache()
 {
     m_cacheValid = false;
-    noteChange();
+    m_changeCount = nextChangeStamp();
 }
 
 void TcsvList::refreshFieldCache() const

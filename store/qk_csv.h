@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,9 +70,7 @@ public:
     void invalidateFieldCache();
     // Grows with every change of the rows or the field definitions, so results derived
     // from the list can tell whether they still hold.
-    quint64 changeCount() const { return m_changeCount + DataList.changeCount(); }
-    // For changes the list cannot see (the rows and definitions count themselves).
-    void noteChange() { ++m_changeCount; }
+    quint64 changeCount() const { return std::max(m_changeCount, DataList.changeCount()); }
 
     // Where a field is found, for passes that read one field of many rows: resolve the
     // name once, then read each row with value().
@@ -127,7 +126,7 @@ private:
     mutable QHash<QString, FieldKey> m_nameCache;  // name as asked for -> same key
     mutable std::size_t m_cachedDefinitions = 0;  // Fieldlist.size() the caches were built for
     mutable bool m_cacheValid = false;
-    mutable quint64 m_changeCount = 0;
+    quint64 m_changeCount = 0;
 };
 
 // Appends one field (number, U+0008, value; U+0001 before it unless it is the first)

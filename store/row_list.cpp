@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <atomic>
 
 #include "platform/formats.h"
 
@@ -22,6 +23,12 @@ qsizetype spanStart(quint32 span) { return qsizetype((span >> SpanBits) & SpanLi
 qsizetype spanLength(quint32 span) { return qsizetype(span & SpanLimit); }
 
 }  // namespace
+
+quint64 nextChangeStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 int plainFieldNumber(QStringView text)
 {
@@ -162,7 +169,7 @@ RowList& RowList::operator=(const QStringList& rows)
 RowList& RowList::operator=(QStringList&& rows)
 {
     m_rows = std::move(rows);
-    ++m_changes;
+    m_changes = nextChangeStamp();
     deriveAll();
     return *this;
 }
@@ -356,7 +363,7 @@ void RowList::insert(qsizetype position, const QString& row)
     countIn(facts);
     m_rows.insert(position, row);
     m_facts.insert(m_facts.begin() + position, facts);
-    ++m_changes;
+    m_changes = nextChangeStamp();
 }
 
 void RowList::append(const QStringList& rows)
@@ -374,7 +381,7 @@ void RowList::replace(qsizetype row, const QString& text)
     locate(facts, m_rows.at(row));
     type(facts, m_rows.at(row));
     countIn(facts);
-    ++m_changes;
+    m_changes = nextChangeStamp();
     compactSpans();
 }
 
@@ -383,7 +390,7 @@ void RowList::removeAt(qsizetype row)
     countOut(m_facts[size_t(row)]);
     m_rows.removeAt(row);
     m_facts.erase(m_facts.begin() + row);
-    ++m_changes;
+    m_changes = nextChangeStamp();
     compactSpans();
 }
 
@@ -405,7 +412,7 @@ void RowList::reorder(const std::vector<qint64>& order)
     }
     m_rows = std::move(rows);
     m_facts = std::move(facts);
-    ++m_changes;
+    m_changes = nextChangeStamp();
 }
 
 void RowList::move(qsizetype from, qsizetype to)
@@ -418,7 +425,7 @@ void RowList::move(qsizetype from, qsizetype to)
         std::rotate(first + from, first + from + 1, first + to + 1);
     else
         std::rotate(first + to, first + from, first + from + 1);
-    ++m_changes;
+    m_changes = nextChangeStamp();
 }
 
 }  // namespace store

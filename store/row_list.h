@@ -39,6 +39,10 @@ struct ValueSpan {
 };
 ValueSpan findValue(QStringView row, QStringView sepKey);
 
+// A number taken from one counter for the whole run: a later change always gets a
+// larger stamp, also when a list is replaced by another one.
+quint64 nextChangeStamp();
+
 // A field number as the rows' span tables keep it: plain decimal 1 to 255, else 0.
 int plainFieldNumber(QStringView text);
 
@@ -125,7 +129,7 @@ public:
     // Moves one row to another position, the rows between shifting by one.
     void move(qsizetype from, qsizetype to);
 
-    // Grows with every change of the rows.
+    // The stamp of the last change of the rows (see nextChangeStamp).
     quint64 changeCount() const { return m_changes; }
 
     // The value of a field in a row, in place; empty when missing.

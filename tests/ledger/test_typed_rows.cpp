@@ -155,6 +155,14 @@ TEST(TypedRows, ChangeCountGrowsWithEveryChangeOfTheRows)
         [](store::TcsvList& l) { l.DataList.reorder({1, 0, 2, 3, 4}); },
         [](store::TcsvList& l) { l.DataList = QStringList(); },
         [](store::TcsvList& l) { l.AddFieldDef("Feldname\bNeu\x01Nr\b14"); },
+        // Rows made before the last change (as a read parses into a list of its own)
+        // must not bring back a count a cached result was taken at.
+        [](store::TcsvList& l) {
+            store::RowList older = QStringList{QString()};
+            for (int i = 0; i < 3; ++i)
+                l.sfc("Aus", "2,00", 0);
+            l.DataList = std::move(older);
+        },
     };
     for (const auto& change : changes) {
         const quint64 before = list->changeCount();

@@ -26,7 +26,6 @@ protected:
     void book(const QString& beleg, const QString& datum, const QString& aus, const QString& category = "Auto") {
         testing_ledger::addRecord(*ledger, {{"Beleg", beleg}, {"Datum", datum}, {"Kategorie", category},
                                             {"Person", "Anna"}, {"Aus", aus}});
-        ledger->noteChange();
     }
 
     void bookSplit(const QString& beleg, const QString& datum, const QStringList& amounts) {
@@ -35,7 +34,6 @@ protected:
             parts << QString("Ben") + E + "Teil" + E + "Auto" + E + amount + E;
         testing_ledger::addRecord(*ledger, {{"Beleg", beleg}, {"Datum", datum}, {"Kategorie", "Splittbuchung"},
                                             {"Person", "Splitt"}, {"Aus", "999,00"}, {"Splittbuchung", parts.join(S)}});
-        ledger->noteChange();
     }
 
     QStringList listed(const QDate& first, const QDate& last) {
@@ -126,8 +124,7 @@ TEST_F(EvaluationPeriodRowsTest, RememberedResultServesOnlyTheSameLedgerStateAnd
         {"a booking deleted",
          [&] {
              ledger->DataList.removeAt(2);
-             ledger->noteChange();
-         },
+              },
          1300},
         {"an entry switched off", [&] { entries[1].active = false; }, 600},
         {"another person", [&] { query.person = "Ben"; }, 0},
