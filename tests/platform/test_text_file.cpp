@@ -61,7 +61,7 @@ TEST(TextFile, FailedWriteReportsFailureAndKeepsTheOldFile) {
     EXPECT_FALSE(writeTextLines(QString(), {"new"}));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    EXPECT_FALSE(writeFileAtomically(dir.filePath("sub"), "new"));
+    EXPECT_FALSE(writeFileBytes(dir.filePath("sub"), "new"));
     EXPECT_TRUE(QFileInfo(dir.filePath("sub")).isDir());
 
     EXPECT_EQ(fileBytes(blocker), QByteArray("old bytes"));
@@ -72,7 +72,7 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
     writeBytes(path, "a much longer old content");
-    ASSERT_TRUE(writeFileAtomically(path, "new"));
+    ASSERT_TRUE(writeFileBytes(path, "new"));
     EXPECT_EQ(fileBytes(path), QByteArray("new"));
 }
 
