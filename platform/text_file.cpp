@@ -51,8 +51,12 @@ QString decodeCp1252(QByteArrayView bytes) {
 }
 
 QString decodeLine(QByteArrayView line) {
-    // isValidUtf8 and fromUtf8 both race through ASCII.
-    return line.isValidUtf8() ? QString::fromUtf8(line) : decodeCp1252(line);
+    if (!line.isValidUtf8())  // races through ASCII, as fromUtf8 does
+        return decodeCp1252(line);
+    // fromUtf8 would drop a byte-order mark; after the first line it is text.
+    if (line.startsWith(Utf8Bom))
+        return QChar(0xFEFF) + QString::fromUtf8(line.sliced(Utf8Bom.size()));
+    return QString::fromUtf8(line);
 }
 
 // One pass: each line is cut out of the bytes and decoded on its own, so one bad byte

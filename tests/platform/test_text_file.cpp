@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/text_file.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
 
 using namespace platform;
@@ -35,6 +37,27 @@ TEST(TextFile, ReadFallsBackToWindows1252AndReportsAMissingFile) {
     writeBytes(path, "K\xE4se\r\nBrot\n");
     EXPECT_EQ(readTextLines(path), QStringList({QStringLiteral("Käse"), QStringLiteral("Brot")}));
     EXPECT_FALSE(readTextLines(dir.filePath("missing")).has_value());
+}
+
+TEST(TextFile, ReadsEachLineAsUtf8WhenItIsValidElseAsWindows1252) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("k.kvd");
+    writeBytes(path, "\xEF\xBB\xBF" "Empf\xC3\xA4nger\r\nK\xE4se \x80\n\xE2\x82\xAC 5\r\xEF\xBB\xBF" "BOM\n\nEnde");
+    EXPECT_EQ(readTextLines(path), QStringList({QStringLiteral("Empfänger"), QStringLiteral("Käse €"),
+                                                QStringLiteral("€ 5"), QStringLiteral("\uFEFFBOM"), QString(),
+                                                QStringLiteral("Ende")}));
+}
+
+TEST(TextFile, TellsWhetherTheLastLineIsComplete) {
+    QTemporaryDir dir;
+    const std::pair<QByteArray, bool> cases[] = {
+        {"", true}, {"a\n", true}, {"a\r\n", true}, {"a\r", true}, {"a\nb", false}, {"\xEF\xBB\xBF", false},
+    };
+    for (const auto& [bytes, complete] : cases) {
+        writeBytes(dir.filePath("f"), bytes);
+        EXPECT_EQ(endsWithLineBreak(dir.filePath("f")), complete) << bytes.toStdString();
+    }
+    EXPECT_TRUE(endsWithLineBreak(dir.filePath("missing")));
 }
 
 TEST(TextFile, SplitLinesAtLfCrAndCrLf) {
@@ -74,6 +97,47 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
     writeBytes(path, "a much longer old content");
     ASSERT_TRUE(writeFileBytes(path, "new"));
     EXPECT_EQ(fileBytes(path), QByteArray("new"));
+}
+
+// A full disk: small contents fail only when the buffer is flushed, large ones while
+// being written; through a temporary file and in place alike.
+TEST(TextFile, WriteThatDoesNotFitFailsAndKeepsTheOldBytes) {
+    const QByteArray old = QByteArray("alte Zeile\n").repeated(40);
+    for (const int newLines : {300, 10000}) {
+        for (const bool inPlace : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("alt.dat");
+            writeBytes(path, old);
+            {
+                std::optional<testing_files::ReadOnlyFolder> folder;
+                if (inPlace)
+                    folder.emplace(dir.path(), path);
+                testing_files::FileSizeLimit fullDisk(1024);
+                EXPECT_FALSE(writeTextLines(path, QStringList(newLines, QStringLiteral("neue Zeile"))))
+                    << newLines << (inPlace ? " in place" : "");
+            }
+            EXPECT_EQ(fileBytes(path), old) << newLines << (inPlace ? " in place" : "");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.dat"});
+        }
+    }
+}
+
+TEST(TextFile, FolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.dat");
+    writeBytes(path, "alt\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    {
+        testing_files::ReadOnlyFolder folder(dir.path(), path);
+        const QFileInfo before(path);
+        ASSERT_TRUE(writeTextLines(path, {"neu", "länger als vorher"}));
+        ASSERT_TRUE(writeTextLines(path, {"kurz"}));
+        const QFileInfo after(path);
+        EXPECT_EQ(after.ownerId(), before.ownerId());
+        EXPECT_EQ(after.permissions(), before.permissions());
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBFkurz\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.dat"});
 }
 
 }  // namespace
