@@ -3,6 +3,7 @@
 #include <QSet>
 #include <limits>
 
+#include "ledger/categories.h"
 #include "platform/formats.h"
 #include "platform/interaction.h"
 #include "store/data.h"
@@ -31,7 +32,8 @@ const QStringList dialogFields = {Beleg, Datum, Buchungstext, Empfaenger, Person
 }  // namespace
 
 QString categoryText(const QString& mainCategory, const QString& subCategory) {
-    return subCategory.isEmpty() ? mainCategory : mainCategory + u':' + subCategory;
+    // Cleaned as "StdKat.dat" cleans it, so booking and list name the same category.
+    return cleanCategoryEntry(subCategory.isEmpty() ? mainCategory : mainCategory + CategorySeparator + subCategory);
 }
 
 QString buildBookingRecord(const store::TcsvList& list, const BookingInput& input, qint64 balanceCents,
