@@ -187,10 +187,21 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {
-    QByteArray bytes = Utf8Bom;
+    // Encoded straight into one buffer: no byte array per line for a million rows.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype asciiSize = Utf8Bom.size();
+    for (const QString& line : lines)
+        asciiSize += line.size() + 1;
+    QByteArray bytes;
+    bytes.reserve(asciiSize);
+    bytes += Utf8Bom;
     for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
+        const qsizetype room = encoder.requiredSpace(line.size()) + 1;
+        if (bytes.capacity() - bytes.size() < room)
+            bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + room));
+        char* end = encoder.appendToBuffer(bytes.data() + bytes.size(), line);
+        *end++ = '\n';
+        bytes.resize(end - bytes.constData());
     }
     return writeFileBytes(path, bytes);
 }
