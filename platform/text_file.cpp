@@ -59,6 +59,15 @@ QString decodeLine(QByteArrayView line) {
     return QString::fromUtf8(line);
 }
 
+// memchr runs several times faster than std::count over a large ledger.
+qsizetype countLineFeeds(QByteArrayView bytes) {
+    qsizetype count = 0;
+    const char* const end = bytes.end();
+    for (const char* p = bytes.begin(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++count;
+    return count;
+}
+
 // One pass: each line is cut out of the bytes and decoded on its own, so one bad byte
 // costs only its own line.
 QStringList decodeLines(QByteArrayView bytes) {
@@ -66,7 +75,7 @@ QStringList decodeLines(QByteArrayView bytes) {
     const char* p = bytes.begin();
     const char* const end = bytes.end();
     QStringList lines;
-    lines.reserve(std::count(p, end, '\n') + 1);
+    lines.reserve(countLineFeeds(bytes) + 1);
     while (p < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
         if (!lineEnd)
