@@ -3,6 +3,7 @@
 #include <QSet>
 #include <limits>
 
+#include "ledger/categories.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
@@ -32,7 +33,8 @@ const QStringList dialogFields = {Beleg, Datum, Buchungstext, Empfaenger, Person
 }  // namespace
 
 QString categoryText(const QString& mainCategory, const QString& subCategory) {
-    return subCategory.isEmpty() ? mainCategory : mainCategory + u':' + subCategory;
+    // Cleaned as "StdKat.dat" cleans it, so booking and list name the same category.
+    return cleanCategoryEntry(subCategory.isEmpty() ? mainCategory : mainCategory + CategorySeparator + subCategory);
 }
 
 qint64 typedAmountCents(const QString& text) {

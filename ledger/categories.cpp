@@ -87,7 +87,7 @@ bool SaveStdCategories() {
     QStringList lines;
     lines.reserve(store::CategoryList.count());
     for (const QString& entry : store::CategoryList.items())
-        lines.append(cleanListLine(entry));
+        lines.append(cleanCategoryEntry(entry));
     if (platform::writeTextLines(categoryFilePath(), lines))
         return true;
     platform::showError(nullptr, QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden.")
@@ -118,8 +118,12 @@ QString mainPart(const QString& entry) {
     return entry.section(CategorySeparator, 0, 0);
 }
 
+QString cleanCategoryEntry(const QString& entry) {
+    return cleanListLine(entry);
+}
+
 QString cleanCategoryName(const QString& typed) {
-    QString name = cleanListLine(typed);
+    QString name = cleanCategoryEntry(typed);
     for (QChar& c : name) {
         if (c == CategorySeparator || c == TreePathSeparator)
             c = u' ';

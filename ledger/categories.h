@@ -37,8 +37,11 @@ bool categoryInBookings(const store::TcsvList& bookings, const QString& category
 
 // The text before the first ":" (the whole entry when it has none).
 QString mainPart(const QString& entry);
-// A typed name made fit for the category file and a tree path: control characters
-// (line breaks included), ":" and "\" become blanks.
+// A category entry ('Main' or 'Main:Sub') as bookings and "StdKat.dat" store it:
+// control characters, line breaks included, become blanks.
+QString cleanCategoryEntry(const QString& entry);
+// A typed name made fit for the category file and a tree path: cleaned as an entry,
+// and ":" and "\" become blanks.
 QString cleanCategoryName(const QString& typed);
 bool isBlankName(const QString& name);
 

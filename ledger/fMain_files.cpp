@@ -10,8 +10,10 @@
 #include "ledger/booking_record.h"
 #include "ledger/ledger_file_setup.h"
 #include "ledger/recent_files.h"
+#include "platform/file_stamp.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
+#include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
@@ -53,6 +55,20 @@ platform::FileDialogRequest ledgerFileRequest(QWidget* parent, const QString& ca
 
 const char* const StandardChecks[] = {"Person", "Splittbuchung", "Bildliste"};
 
+// Names the booking on the cut line, so the user knows what to check.
+QString cutOffMessage(const store::TcsvList& list)
+{
+    const qint64 last = list.DataList.size() - 1;
+    const QString beleg = list.gfc(QStringLiteral("Beleg"), last);
+    const QString text = list.gfc(QStringLiteral("Buchungstext"), last);
+    const QString what = !beleg.isEmpty()  ? QStringLiteral("die Buchung mit dem Beleg „%1“").arg(beleg)
+                         : !text.isEmpty() ? QStringLiteral("die Buchung „%1“").arg(text)
+                                           : QStringLiteral("das Ende der Datei");
+    return QStringLiteral("Die letzte Zeile der Datei ist unvollständig, die Datei wurde wohl abgeschnitten. "
+                          "Bitte prüfen Sie %1.")
+        .arg(what);
+}
+
 }  // namespace
 
 void TFrm_Main::Neu1Click()
@@ -88,6 +104,9 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
     // The name first: a missing field is saved into the file just read, never into
     // the ledger that was open before.
     store::CurrentFileName = FileName;
+    // This program ends every line with a line break: a file without one was cut short.
+    if (!platform::endsWithLineBreak(FileName))
+        platform::showWarning(this, cutOffMessage(*store::BookingList));
     for (const char* field : StandardChecks)
         CheckCSV_StdHeaders(QString::fromLatin1(field));
     return true;
@@ -157,6 +176,9 @@ void TFrm_Main::Speichernunter1Click()
     if (QFileInfo::exists(name)
         && !platform::askYesNo(this, QStringLiteral("Die Datei \"%1\" existiert bereits. Soll sie ersetzt werden?").arg(name)))
         return;
+    // The user chose to replace another file: what it held is no foreign change.
+    if (QFileInfo(name) != QFileInfo(store::CurrentFileName))
+        platform::forgetFileStamp(name);
     // Only a ledger that reached the new file is continued there.
     if (!store::SaveData(name, this))
         return;

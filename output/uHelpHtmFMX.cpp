@@ -1,6 +1,7 @@
 #include "output/uHelpHtmFMX.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -49,6 +50,12 @@ QString anchorOf(const QString& topic) {
     return store::GetToken(u'#', topic, 2);
 }
 
+// The archive may also lie beside the program, but its place is the Resources folder.
+QString missingArchiveMessage() {
+    return QStringLiteral("Die Hilfedatei „%1“ fehlt; sie gehört in den Ordner „%2“.")
+        .arg(QFileInfo(store::HelpFile).fileName(), store::ResourcesDir);
+}
+
 }  // namespace
 
 void setHelpContentsBuilder(HelpContentsBuilder builder) {
@@ -79,7 +86,7 @@ THelpForm::THelpForm(QWidget* parent) : QDialog(parent) {
     connect(edSearchText, &QLineEdit::textChanged, this, &THelpForm::edSearchTextTracking);
 }
 
-THelpForm::~THelpForm() {
+void THelpForm::FormDestroy() {
     SaveHelpWinPos(this, store::HelpSettingsFile, QStringLiteral("HELP"));
     WriteHelpInteger(QStringLiteral("HELP"), QStringLiteral("THEMES"), leftWidth());
 }
@@ -267,7 +274,8 @@ void ShowHelpWindow(const QString& topic, QWidget* parentForm) {
         try {
             ownedWindow() = BuildHelpWindow();
         } catch (const HelpArchiveError& error) {
-            platform::showError(parentForm, error.text());
+            // Nothing was shown, so nothing of the window is stored either.
+            platform::showError(parentForm, QFileInfo::exists(store::HelpFile) ? error.text() : missingArchiveMessage());
             return;
         }
         HelpForm = ownedWindow().get();
@@ -293,6 +301,8 @@ void ShowHelpWindow(const QString& topic, QWidget* parentForm) {
 }
 
 void FreeHelpWindow() {
+    if (ownedWindow())
+        ownedWindow()->FormDestroy();
     ownedWindow().reset();
 }
 

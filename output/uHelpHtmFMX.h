@@ -52,8 +52,6 @@ class THelpForm : public QDialog, public Ui::THelpForm {
 public:
     // Use BuildHelpWindow: it also loads the archive and fills the contents.
     explicit THelpForm(QWidget* parent = nullptr);
-    // Stores the bounds (normal state only) and the width of the left side.
-    ~THelpForm() override;
 
     // Loads a page ("page" or "page#anchor"), jumps to its anchor and announces the
     // page through topicLoaded. A topic without an entry changes nothing.
@@ -76,6 +74,9 @@ public:
 
     // --- handlers ---
     void FormShow();
+    // At the end of the run: stores the bounds (normal state only) and the width of
+    // the left side.
+    void FormDestroy();
     // Opens the selected entry of TVTOC; also called by the contents module after a
     // filter or search result was chosen.
     void TVTOCClick();
@@ -112,7 +113,7 @@ void ShowHelpWindow(const QString& topic, QWidget* parentForm);
 // Builds the window from HelpFile, not yet shown; throws HelpArchiveError when the
 // archive can't be read.
 std::unique_ptr<THelpForm> BuildHelpWindow();
-// Destroys the window (its bounds are stored); the end of the run calls it.
+// Stores the window's bounds and destroys it; the end of the run calls it.
 void FreeHelpWindow();
 // Registers ShowHelpWindow as the program's help and frees the window when the
 // application quits.

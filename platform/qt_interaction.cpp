@@ -88,10 +88,9 @@ bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer, int lowestPa
 }
 
 void QtInteraction::openOnDesktop(const QString& target) {
-    // The target is the one and only argument: no shell ever sees it.
-    QProcess process;
-    process.start(QStringLiteral("xdg-open"), {target});
-    process.waitForFinished(-1);
+    // The target is the one and only argument: no shell ever sees it. Detached, so
+    // the program never waits for the desktop's opener to exit.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {target});
 }
 
 QDateTime QtInteraction::now() { return QDateTime::currentDateTime(); }

@@ -1,8 +1,14 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/file_stamp.h"
 
 namespace platform {
 
@@ -19,22 +25,22 @@ constexpr char16_t Cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QByteArray withoutBom(const QByteArray& bytes) {
-    return bytes.startsWith(Utf8Bom) ? bytes.mid(Utf8Bom.size()) : bytes;
+QByteArrayView withoutBom(QByteArrayView bytes) {
+    return bytes.startsWith(Utf8Bom) ? bytes.sliced(Utf8Bom.size()) : bytes;
 }
 
-std::optional<QString> decodeStrictUtf8(const QByteArray& bytes) {
+std::optional<QString> decodeStrictUtf8(QByteArrayView bytes) {
     // Stateless + ConvertInitialBom: the BOM is stripped by us, and a second one
     // must survive as a character rather than vanish.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(withoutBom(bytes));
+    QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
-QString decodeCp1252(const QByteArray& bytes) {
+QString decodeCp1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
@@ -44,20 +50,98 @@ QString decodeCp1252(const QByteArray& bytes) {
     return text;
 }
 
-std::optional<QByteArray> readAllBytes(const QString& path) {
+QString decodeLine(QByteArrayView line) {
+    if (!line.isValidUtf8())  // races through ASCII, as fromUtf8 does
+        return decodeCp1252(line);
+    // fromUtf8 would drop a byte-order mark; after the first line it is text.
+    if (line.startsWith(Utf8Bom))
+        return QChar(0xFEFF) + QString::fromUtf8(line.sliced(Utf8Bom.size()));
+    return QString::fromUtf8(line);
+}
+
+// memchr runs several times faster than std::count over a large ledger.
+qsizetype countLineFeeds(QByteArrayView bytes) {
+    qsizetype count = 0;
+    const char* const end = bytes.end();
+    for (const char* p = bytes.begin(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++count;
+    return count;
+}
+
+// One pass: each line is cut out of the bytes and decoded on its own, so one bad byte
+// costs only its own line.
+QStringList decodeLines(QByteArrayView bytes) {
+    bytes = withoutBom(bytes);
+    const char* p = bytes.begin();
+    const char* const end = bytes.end();
+    QStringList lines;
+    lines.reserve(countLineFeeds(bytes) + 1);
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!lineEnd)
+            lineEnd = end;
+        // A lone CR ends a line too (old Mac files); it is rare, so look for it per line.
+        if (const void* cr = std::memchr(p, '\r', lineEnd - p))
+            lineEnd = static_cast<const char*>(cr);
+        lines.append(decodeLine(QByteArrayView(p, lineEnd)));
+        p = lineEnd;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        ++p;
+    }
+    return lines;
+}
+
+// Pushes what is buffered to the file and waits until the disk holds it: a full disk
+// shows here at the latest.
+bool flushedToDisk(QFileDevice& file) {
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+// Through a temporary file beside the target: the old file stays until every byte
+// of the new one is on disk.
+bool replaceThroughTemporary(QSaveFile& file, const QString& path, const QByteArray& bytes) {
+    if (file.write(bytes) != bytes.size() || !flushedToDisk(file)) {
+        file.cancelWriting();  // the temporary file goes with `file`
+        return false;
+    }
+    const auto time = modificationTime(file);  // renaming keeps it
+    if (!file.commit())
+        return false;
+    if (time)
+        rememberFileStamp(path, *time, bytes);
+    return true;
+}
+
+bool putAtStart(QFile& file, const QByteArray& bytes) {
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && flushedToDisk(file);
+}
+
+// For a folder that takes no new files while the file itself is writable. Owner and
+// permissions stay. Should the new bytes not fit, the old ones go back into the blocks
+// the file already had.
+bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // Unbuffered: after a failed write no stale buffer may reach the file later.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+        return false;
+    if (putAtStart(file, bytes)) {
+        if (const auto time = modificationTime(file))
+            rememberFileStamp(path, *time, bytes);
+        return true;
+    }
+    file.unsetError();
+    putAtStart(file, old);
+    return false;
 }
 
 }  // namespace
 
 QString decodeText(const QByteArray& bytes) {
-    if (auto utf8 = decodeStrictUtf8(bytes))
+    if (auto utf8 = decodeStrictUtf8(withoutBom(bytes)))
         return *utf8;
     return decodeCp1252(withoutBom(bytes));
 }
@@ -81,32 +165,54 @@ QStringList splitLines(const QString& text) {
 }
 
 std::optional<QStringList> readTextLines(const QString& path) {
-    const auto bytes = readAllBytes(path);
-    if (!bytes)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return splitLines(decodeText(*bytes));
+    // Asked before reading: a change made while we read gives a newer time.
+    const auto time = modificationTime(file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (time)
+        rememberFileStamp(path, *time, bytes);
+    return decodeLines(bytes);
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+bool endsWithLineBreak(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return true;
+    char last = 0;
+    return !file.getChar(&last) || last == '\n' || last == '\r';
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly))
+        return replaceThroughTemporary(file, path, bytes);
+    return QFileInfo(path).isFile() && overwriteInPlace(path, bytes);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {
-    QByteArray bytes = Utf8Bom;
+    // Encoded straight into one buffer: no byte array per line for a million rows.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype asciiSize = Utf8Bom.size();
+    for (const QString& line : lines)
+        asciiSize += line.size() + 1;
+    QByteArray bytes;
+    bytes.reserve(asciiSize);
+    bytes += Utf8Bom;
     for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
+        const qsizetype room = encoder.requiredSpace(line.size()) + 1;
+        if (bytes.capacity() - bytes.size() < room)
+            bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + room));
+        char* end = encoder.appendToBuffer(bytes.data() + bytes.size(), line);
+        *end++ = '\n';
+        bytes.resize(end - bytes.constData());
     }
-    return writeFileAtomically(path, bytes);
+    return writeFileBytes(path, bytes);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
-// Text files: written as UTF-8 with byte-order mark and LF after every line, always
-// atomically (temporary file, then rename). Read as strict UTF-8, else windows-1252.
+// Text files: written as UTF-8 with byte-order mark and LF after every line. A write
+// succeeds only when every byte reached the disk; it replaces the file through a
+// temporary file beside it, or in place where the folder allows no new file. Read line
+// by line: a line that is valid UTF-8 is UTF-8, any other line windows-1252.
+// Every read and write remembers what the file held (see file_stamp.h).
 
 #include <QString>
 #include <QStringList>
@@ -14,11 +17,14 @@ std::optional<QStringList> readTextLines(const QString& path);
 // Decodes bytes: strict UTF-8 (a leading BOM skipped), else windows-1252.
 QString decodeText(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
+// Whether the file's last byte ends a line; an empty or unreadable file counts as
+// ended. Reads that one byte only.
+bool endsWithLineBreak(const QString& path);
 
-// Writes BOM + each line + LF, atomically. False when anything failed; the old file
-// then stays as it was.
+// Writes BOM + each line + LF. False when anything failed; the old file then stays as
+// it was.
 bool writeTextLines(const QString& path, const QStringList& lines);
-// Writes bytes atomically.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Replaces the file with these bytes, with the same guarantees.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace platform

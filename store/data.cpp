@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/file_stamp.h"
 #include "platform/interaction.h"
 #include "store/qk_tools_fmx.h"
 
@@ -66,6 +67,14 @@ void initData() {
 }
 
 bool SaveData(const QString& fileName, QWidget* parent) {
+    // No lock: another instance or a synchronised folder may have written the file since.
+    if (platform::changedOnDisk(fileName)
+        && !platform::askYesNo(parent, QStringLiteral("Die Datei wurde seit dem Öffnen von einem anderen Programm "
+                                                      "geändert. Trotzdem überschreiben?"))) {
+        platform::showInformation(parent, QStringLiteral("Die Änderung wurde nicht gespeichert; sie bleibt nur im "
+                                                         "Programm erhalten."));
+        return false;
+    }
     const bool saved = BookingList && BookingList->SavecsvFile(fileName);
     if (!saved)
         platform::showError(parent, QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden."));

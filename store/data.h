@@ -50,8 +50,10 @@ qint64 MapRow(qint64 Row);
 // Sets the start values and creates the data and .config folders (after initTools).
 void initData();
 
-// Writes BookingList to fileName. An empty name fails at once; a failed write is
-// retried once after 2 s. Reports a failure to the user with one German sentence.
+// Writes BookingList to fileName. When another program changed the file since this
+// one last read or wrote it, asks first; "Nein" writes nothing and says so. An empty
+// name fails at once; a failed write is retried once after 2 s. Reports a failure to
+// the user with one German sentence. True only when the file was written.
 bool SaveData(const QString& fileName, QWidget* parent = nullptr);
 
 }  // namespace store

@@ -36,7 +36,7 @@ bool copyContents(const QString& src, const QString& dst) {
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    return platform::writeFileAtomically(dst, bytes);
+    return platform::writeFileBytes(dst, bytes);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QImage>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/scripted_interaction.h"
+#include "tests/support/test_files.h"
 
 using namespace output;
 
@@ -238,6 +240,22 @@ TEST_F(HelpWindowTest, MissingArchiveShowsOneSentenceAndTheNextRequestTriesAgain
     writeArchive(standardEntries());
     openFromMenu(QStringLiteral("index.htm"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("Willkommen")));
+}
+
+TEST_F(HelpWindowTest, FailedRequestNamesTheResourcesFolderAndStoresNothing) {
+    store::ExeDir = dir.filePath(QStringLiteral("bin"));  // the last place searched
+    interaction->expectMessage(platform::MessageKind::Error,
+                               QStringLiteral("„Kolvarent.cHelp“ fehlt; sie gehört in den Ordner „%1“")
+                                   .arg(store::ResourcesDir));
+    store::ShowHelp(QStringLiteral("index.htm"), nullptr);
+
+    testing_files::writeBytes(dir.filePath(QStringLiteral("Kolvarent.cHelp")), "kein Archiv");
+    interaction->expectMessage(platform::MessageKind::Error, QStringLiteral("beschädigt"));
+    store::ShowHelp(QStringLiteral("index.htm"), nullptr);
+
+    EXPECT_FALSE(HelpForm);
+    FreeHelpWindow();
+    EXPECT_FALSE(QFileInfo::exists(store::SettingsFile));
 }
 
 TEST_F(HelpWindowTest, BoundsAndLeftWidthAreStoredAtTheEndAndRestored) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
 
 using namespace platform;
@@ -78,6 +79,22 @@ TEST(IniFile, WritesOnlyWhenChangedAndReportsFailure) {
     unwritable.writeString("A", "k", "v");
     EXPECT_FALSE(unwritable.updateFile());
     EXPECT_TRUE(unwritable.isModified());
+}
+
+TEST(IniFile, FullDiskFailsTheUpdateAndKeepsTheOldSettings) {
+    for (const int valueLength : {2000, 100000}) {  // inside the write buffer and beyond it
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kv.cfg");
+        writeBytes(path, "[Design]\nMenu=Slate.style\n");
+        IniFile ini(path);
+        ini.writeString("Design", "Menu", QString(valueLength, u'x'));
+        {
+            testing_files::FileSizeLimit fullDisk(1024);
+            EXPECT_FALSE(ini.updateFile()) << valueLength;
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray("[Design]\nMenu=Slate.style\n")) << valueLength;
+        EXPECT_TRUE(ini.isModified());
+    }
 }
 
 }  // namespace

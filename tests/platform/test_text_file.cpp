@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/text_file.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
 
 using namespace platform;
@@ -37,6 +39,27 @@ TEST(TextFile, ReadFallsBackToWindows1252AndReportsAMissingFile) {
     EXPECT_FALSE(readTextLines(dir.filePath("missing")).has_value());
 }
 
+TEST(TextFile, ReadsEachLineAsUtf8WhenItIsValidElseAsWindows1252) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("k.kvd");
+    writeBytes(path, "\xEF\xBB\xBF" "Empf\xC3\xA4nger\r\nK\xE4se \x80\n\xE2\x82\xAC 5\r\xEF\xBB\xBF" "BOM\n\nEnde");
+    EXPECT_EQ(readTextLines(path), QStringList({QStringLiteral("Empfänger"), QStringLiteral("Käse €"),
+                                                QStringLiteral("€ 5"), QStringLiteral("\uFEFFBOM"), QString(),
+                                                QStringLiteral("Ende")}));
+}
+
+TEST(TextFile, TellsWhetherTheLastLineIsComplete) {
+    QTemporaryDir dir;
+    const std::pair<QByteArray, bool> cases[] = {
+        {"", true}, {"a\n", true}, {"a\r\n", true}, {"a\r", true}, {"a\nb", false}, {"\xEF\xBB\xBF", false},
+    };
+    for (const auto& [bytes, complete] : cases) {
+        writeBytes(dir.filePath("f"), bytes);
+        EXPECT_EQ(endsWithLineBreak(dir.filePath("f")), complete) << bytes.toStdString();
+    }
+    EXPECT_TRUE(endsWithLineBreak(dir.filePath("missing")));
+}
+
 TEST(TextFile, SplitLinesAtLfCrAndCrLf) {
     const std::pair<QString, QStringList> cases[] = {
         {"", {}},
@@ -61,7 +84,7 @@ TEST(TextFile, FailedWriteReportsFailureAndKeepsTheOldFile) {
     EXPECT_FALSE(writeTextLines(QString(), {"new"}));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    EXPECT_FALSE(writeFileAtomically(dir.filePath("sub"), "new"));
+    EXPECT_FALSE(writeFileBytes(dir.filePath("sub"), "new"));
     EXPECT_TRUE(QFileInfo(dir.filePath("sub")).isDir());
 
     EXPECT_EQ(fileBytes(blocker), QByteArray("old bytes"));
@@ -72,8 +95,49 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
     writeBytes(path, "a much longer old content");
-    ASSERT_TRUE(writeFileAtomically(path, "new"));
+    ASSERT_TRUE(writeFileBytes(path, "new"));
     EXPECT_EQ(fileBytes(path), QByteArray("new"));
+}
+
+// A full disk: small contents fail only when the buffer is flushed, large ones while
+// being written; through a temporary file and in place alike.
+TEST(TextFile, WriteThatDoesNotFitFailsAndKeepsTheOldBytes) {
+    const QByteArray old = QByteArray("alte Zeile\n").repeated(40);
+    for (const int newLines : {300, 10000}) {
+        for (const bool inPlace : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("alt.dat");
+            writeBytes(path, old);
+            {
+                std::optional<testing_files::ReadOnlyFolder> folder;
+                if (inPlace)
+                    folder.emplace(dir.path(), path);
+                testing_files::FileSizeLimit fullDisk(1024);
+                EXPECT_FALSE(writeTextLines(path, QStringList(newLines, QStringLiteral("neue Zeile"))))
+                    << newLines << (inPlace ? " in place" : "");
+            }
+            EXPECT_EQ(fileBytes(path), old) << newLines << (inPlace ? " in place" : "");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.dat"});
+        }
+    }
+}
+
+TEST(TextFile, FolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.dat");
+    writeBytes(path, "alt\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    {
+        testing_files::ReadOnlyFolder folder(dir.path(), path);
+        const QFileInfo before(path);
+        ASSERT_TRUE(writeTextLines(path, {"neu", "länger als vorher"}));
+        ASSERT_TRUE(writeTextLines(path, {"kurz"}));
+        const QFileInfo after(path);
+        EXPECT_EQ(after.ownerId(), before.ownerId());
+        EXPECT_EQ(after.permissions(), before.permissions());
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBFkurz\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.dat"});
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "platform/file_stamp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    size_t hash = 0;
+};
+
+// Stamps live only for this run, so any fixed seed serves; Qt's hash is several
+// times faster than a CRC on a large ledger.
+constexpr size_t HashSeed = 0x4b6f6c76;
+
+size_t contentHash(QByteArrayView bytes) {
+    return qHash(bytes, HashSeed);
+}
+
+qint64 nanoseconds(const struct timespec& time) {
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+QHash<QString, FileStamp>& stamps() {
+    static QHash<QString, FileStamp> byPath;
+    return byPath;
+}
+
+QString keyOf(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+}  // namespace
+
+std::optional<qint64> modificationTime(const QFileDevice& file) {
+    struct stat status {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0)
+        return std::nullopt;
+    return nanoseconds(status.st_mtim);
+}
+
+void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes) {
+    stamps().insert(keyOf(path), FileStamp{bytes.size(), modifiedNs, contentHash(bytes)});
+}
+
+bool changedOnDisk(const QString& path) {
+    const auto known = stamps().find(keyOf(path));
+    if (known == stamps().end())
+        return false;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (qint64(status.st_size) != known->size)
+        return true;
+    if (nanoseconds(status.st_mtim) == known->modifiedNs)
+        return false;
+    // Touched, or rewritten with the same length: only the bytes can tell.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || contentHash(bytes) != known->hash)
+        return true;
+    known->modifiedNs = nanoseconds(status.st_mtim);  // the same bytes: no need to read them again
+    return false;
+}
+
+void forgetFileStamp(const QString& path) {
+    stamps().remove(keyOf(path));
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// What this program last read from or wrote to each file: its size, modification time
+// and a hash of its bytes. Lets a writer notice that another program changed the file
+// in the meantime, without locking it.
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+class QFileDevice;
+
+namespace platform {
+
+// Modification time of an open file in nanoseconds; nullopt when it cannot be asked.
+std::optional<qint64> modificationTime(const QFileDevice& file);
+// Records that the file at path held exactly these bytes at that modification time.
+void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes);
+// Whether the file on disk differs from what was last read or written there. False
+// when nothing was recorded for the path or the file is gone: nothing would be lost.
+// Reads the file only when size and time cannot decide.
+bool changedOnDisk(const QString& path);
+// Drops the record, for a file the user has just agreed to replace.
+void forgetFileStamp(const QString& path);
+
+}  // namespace platform

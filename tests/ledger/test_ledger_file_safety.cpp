@@ -1,0 +1,125 @@
+// The main window when the ledger file is not as this program left it: changed by
+// another program, on a full disk, cut short, or replaced by "Speichern unter".
+
+#include <QAbstractItemModel>
+#include <gtest/gtest.h>
+
+#include "ledger/fBeleg.h"
+#include "ledger_rows.h"
+#include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using namespace testing_ledger;
+using testing_files::fileBytes;
+using testing_files::writeBytes;
+
+const QString ForeignChange =
+    "Die Datei wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?";
+const QString SaveFailed = "Die Buchungsdatei konnte nicht gespeichert werden.";
+
+class LedgerFileSafety : public MainWindowFixture {
+protected:
+    void startWith(const std::vector<Booking>& bookings) {
+        ASSERT_TRUE(saveLedger(defaultLedgerPath(), bookings));
+        createMainWindow();
+    }
+
+    // The booking dialog of the next expense: "Brot", typed as a user would.
+    void expectBreadBooking() {
+        interaction().expectModal(
+            [](QDialog& shown) {
+                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+                dialog.edBuchung->setPlainText("Brot");
+                dialog.edBetrag->setText("3,20");
+                dialog.bnOK->click();
+                return ScriptedInteraction::resultOf(dialog);
+            },
+            "TF_Beleg");
+    }
+
+    bool gridShows(const QString& text) {
+        const QAbstractItemModel* model = window().sgBill->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (model->data(model->index(row, column)).toString() == text)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+const std::vector<Booking> OneBooking = {{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "Miete"},
+                                         {"Aus", "500,00"}, {"ID", "2"}}};
+
+TEST_F(LedgerFileSafety, BookingIntoALedgerChangedElsewhereAsksAndNoKeepsTheirBytes) {
+    startWith(OneBooking);
+    const QByteArray foreign = fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n";
+    writeBytes(defaultLedgerPath(), foreign);
+
+    expectBreadBooking();
+    interaction().expectQuestion(false, ForeignChange);
+    interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+    window().sbOutClick();
+    EXPECT_EQ(fileBytes(defaultLedgerPath()), foreign);
+    EXPECT_TRUE(gridShows("Brot"));
+
+    // Asked again at the next save; "Ja" writes this program's ledger.
+    interaction().expectQuestion(true, ForeignChange);
+    window().Speichern1Click();
+    EXPECT_TRUE(fileBytes(defaultLedgerPath()).contains("Brot"));
+    EXPECT_FALSE(fileBytes(defaultLedgerPath()).contains("vom Laptop"));
+}
+
+TEST_F(LedgerFileSafety, BookingOnAFullDiskIsReportedAndKeptInTheGrid) {
+    startWith(OneBooking);
+    const QByteArray old = fileBytes(defaultLedgerPath());
+    {
+        testing_files::FileSizeLimit fullDisk(old.size() + 8);
+        expectBreadBooking();
+        interaction().expectMessage(platform::MessageKind::Error, SaveFailed);
+        window().sbOutClick();
+    }
+    EXPECT_EQ(fileBytes(defaultLedgerPath()), old);
+    EXPECT_TRUE(gridShows("Brot"));
+}
+
+TEST_F(LedgerFileSafety, CutOffLedgerIsNamedOnceAndStillOpens) {
+    ASSERT_TRUE(saveLedger(defaultLedgerPath(), {OneBooking.front(),
+                                                 {{"Beleg", "2"}, {"Datum", "02.06.2024"}, {"Buchungstext", "Strom"},
+                                                  {"Aus", "80,00"}, {"ID", "3"}}}));
+    QByteArray bytes = fileBytes(defaultLedgerPath());
+    bytes.truncate(bytes.lastIndexOf("80,00"));
+    writeBytes(defaultLedgerPath(), bytes);
+
+    interaction().expectMessage(platform::MessageKind::Warning, "Beleg „2“");
+    createMainWindow();
+    EXPECT_TRUE(gridShows("Strom"));
+    EXPECT_TRUE(gridShows("Miete"));
+    EXPECT_EQ(interaction().messages().size(), 1u);
+}
+
+TEST_F(LedgerFileSafety, SaveAsOverAnotherLedgerAsksOnlyWhetherToReplaceIt) {
+    startWith(OneBooking);
+    const QString other = store::IncludeTrailingSlash(store::DataDir) + "Anderes.kvd";
+    ASSERT_TRUE(saveLedger(other, {{{"Beleg", "9"}, {"Buchungstext", "alt"}}}));
+    // Read once, then changed elsewhere: replacing it is still the user's choice alone.
+    interaction().expectOpenFile(other);
+    window().mnu_OpenClick();
+    interaction().expectOpenFile(defaultLedgerPath());
+    window().mnu_OpenClick();
+    writeBytes(other, fileBytes(other) + "1\b10\n");
+
+    interaction().expectSaveFile(other);
+    interaction().expectQuestion(true, "existiert bereits");
+    window().Speichernunter1Click();
+    EXPECT_TRUE(fileBytes(other).contains("Miete"));
+    EXPECT_EQ(store::CurrentFileName, other);
+}
+
+}  // namespace
