@@ -130,7 +130,7 @@ bool TFrBarChart::SaveToBitmapFile(const QString& fn) {
     buffer.open(QIODevice::WriteOnly);
     // Encoded in memory first, so a failed write never leaves half a picture.
     return rtChartOuter->grab().toImage().save(&buffer, format.constData()) &&
-           platform::writeFileAtomically(fn, bytes);
+           platform::writeFileBytes(fn, bytes);
 }
 
 QImage TFrBarChart::landscapePicture() const {

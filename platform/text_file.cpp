@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -195,24 +196,32 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     return QFileInfo(path).isFile() && overwriteInPlace(path, bytes);
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines) {
-    // Encoded straight into one buffer: no byte array per line for a million rows.
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStringList>> lists) {
+    // Sized for one byte a character, grown only when a line needs more.
     qsizetype asciiSize = Utf8Bom.size();
-    for (const QString& line : lines)
-        asciiSize += line.size() + 1;
+    for (const QStringList& lines : lists) {
+        for (const QString& line : lines)
+            asciiSize += line.size() + 1;
+    }
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray bytes;
     bytes.reserve(asciiSize);
     bytes += Utf8Bom;
-    for (const QString& line : lines) {
-        const qsizetype room = encoder.requiredSpace(line.size()) + 1;
-        if (bytes.capacity() - bytes.size() < room)
-            bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + room));
-        char* end = encoder.appendToBuffer(bytes.data() + bytes.size(), line);
-        *end++ = '\n';
-        bytes.resize(end - bytes.constData());
+    for (const QStringList& lines : lists) {
+        for (const QString& line : lines) {
+            const qsizetype room = encoder.requiredSpace(line.size()) + 1;
+            if (bytes.capacity() - bytes.size() < room)
+                bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + room));
+            char* end = encoder.appendToBuffer(bytes.data() + bytes.size(), line);
+            *end++ = '\n';
+            bytes.resize(end - bytes.constData());
+        }
     }
-    return writeFileBytes(path, bytes);
+    return bytes;
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines) {
+    return writeFileBytes(path, textFileBytes({lines}));
 }
 
 }  // namespace platform

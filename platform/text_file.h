@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace platform {
@@ -21,6 +23,8 @@ QStringList splitLines(const QString& text);
 // ended. Reads that one byte only.
 bool endsWithLineBreak(const QString& path);
 
+// BOM + each line of the lists in turn, UTF-8, each with LF: one buffer, no copy per line.
+QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStringList>> lists);
 // Writes BOM + each line + LF. False when anything failed; the old file then stays as
 // it was.
 bool writeTextLines(const QString& path, const QStringList& lines);

@@ -5,7 +5,6 @@
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
-#include <QStringEncoder>
 #include <QStringView>
 #include <algorithm>
 #include <optional>
@@ -360,44 +359,10 @@ void TcsvList::addMissingStandardFields(const QString& standard)
     }
 }
 
-QStringList TcsvList::fileLines() const
-{
-    QStringList lines;
-    lines.reserve(OrgList.size() + 1 + DataList.size());
-    lines << OrgList << DataMarker << DataList.rows();
-    return lines;
-}
-
 QByteArray TcsvList::fileBytes() const
 {
-    // One buffer for the whole file, each line encoded straight into it. Sized for
-    // one byte a character, grown only when a line needs more.
-    qsizetype characters = DataMarker.size() + 1;
-    for (const QStringList* lines : {&OrgList, &DataList.rows()}) {
-        for (const QString& line : *lines)
-            characters += line.size() + 1;
-    }
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes;
-    bytes.resize(3 + characters + characters / 16);
-    qsizetype used = 0;
-    for (const char c : {'\xEF', '\xBB', '\xBF'})
-        bytes[used++] = c;
-    const auto add = [&](const QString& line) {
-        const qsizetype needed = used + encoder.requiredSpace(line.size()) + 1;
-        if (needed > bytes.size())
-            bytes.resize(std::max(needed, bytes.size() + bytes.size() / 2));
-        char* out = encoder.appendToBuffer(bytes.data() + used, line);
-        *out++ = '\n';
-        used = out - bytes.constData();
-    };
-    for (const QString& line : OrgList)
-        add(line);
-    add(DataMarker);
-    for (const QString& line : DataList.rows())
-        add(line);
-    bytes.truncate(used);
-    return bytes;
+    const QStringList marker{DataMarker};
+    return platform::textFileBytes({OrgList, marker, DataList.rows()});
 }
 
 bool TcsvList::SavecsvFile(const QString& fname)
@@ -405,11 +370,11 @@ bool TcsvList::SavecsvFile(const QString& fname)
     if (fname.isEmpty())
         return false;
     const QByteArray bytes = fileBytes();
-    if (platform::writeFileAtomically(fname, bytes))
+    if (platform::writeFileBytes(fname, bytes))
         return true;
     // A file briefly held by another program often frees up: one more try.
     Delay(RetryDelayMs, true);
-    return platform::writeFileAtomically(fname, bytes);
+    return platform::writeFileBytes(fname, bytes);
 }
 
 qsizetype TcsvList::findSection(const QString& secName) const

@@ -62,8 +62,6 @@ public:
     void SortDic(const QString& direction);
     bool GetCsvField(TCSVFieldDef& csvField, const QString& fName) const;
 
-    // The lines SavecsvFile writes.
-    QStringList fileLines() const;
     // The bytes SavecsvFile writes: byte-order mark, every line UTF-8 with a line feed.
     QByteArray fileBytes() const;
     // Drops the name-to-number cache; call after changing Fieldlist directly.
