@@ -70,7 +70,8 @@ bool SaveData(const QString& fileName, QWidget* parent) {
     // No lock: another instance or a synchronised folder may have written the file since.
     if (platform::changedOnDisk(fileName)
         && !platform::askYesNo(parent, QStringLiteral("Die Datei wurde seit dem Öffnen von einem anderen Programm "
-                                                      "geändert. Trotzdem überschreiben?"))) {
+                                                      "geändert. Trotzdem überschreiben?"),
+                               platform::QuestionIcon::Warning)) {
         platform::showInformation(parent, QStringLiteral("Die Änderung wurde nicht gespeichert; sie bleibt nur im "
                                                          "Programm erhalten."));
         return false;

@@ -63,14 +63,14 @@ TEST_F(LedgerFileSafety, BookingIntoALedgerChangedElsewhereAsksAndNoKeepsTheirBy
     writeBytes(defaultLedgerPath(), foreign);
 
     expectBreadBooking();
-    interaction().expectQuestion(false, ForeignChange);
+    interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
     interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
     window().sbOutClick();
     EXPECT_EQ(fileBytes(defaultLedgerPath()), foreign);
     EXPECT_TRUE(gridShows("Brot"));
 
     // Asked again at the next save; "Ja" writes this program's ledger.
-    interaction().expectQuestion(true, ForeignChange);
+    interaction().expectQuestion(true, ForeignChange, platform::QuestionIcon::Warning);
     window().Speichern1Click();
     EXPECT_TRUE(fileBytes(defaultLedgerPath()).contains("Brot"));
     EXPECT_FALSE(fileBytes(defaultLedgerPath()).contains("vom Laptop"));

@@ -84,7 +84,7 @@ TEST_F(DataSave, LedgerChangedByAnotherProgramIsOverwrittenOnlyAfterYes) {
         ScriptedInteractionScope scripted;
         ASSERT_TRUE(SaveData(file));
         writeBytes(file, foreign);
-        scripted->expectQuestion(yes, foreignChange);
+        scripted->expectQuestion(yes, foreignChange, platform::QuestionIcon::Warning);
         if (!yes)
             scripted->expectMessage(platform::MessageKind::Information, notSaved);
         EXPECT_EQ(SaveData(file), yes);
@@ -107,7 +107,7 @@ TEST_F(DataSave, LedgerThatWasReadIsCheckedToo) {
     ASSERT_TRUE(other.SavecsvFile(file + ".tmp"));
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::rename(file + ".tmp", file));
-    scripted->expectQuestion(false, foreignChange);
+    scripted->expectQuestion(false, foreignChange, platform::QuestionIcon::Warning);
     scripted->expectMessage(platform::MessageKind::Information, notSaved);
     EXPECT_FALSE(SaveData(file));
 }
