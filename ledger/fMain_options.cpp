@@ -5,6 +5,7 @@
 #include "ledger/Formopt.h"
 #include "ledger/fMain.h"
 #include "output/fExport.h"
+#include "store/data.h"
 #include "store/qk_tools_fmx.h"
 
 namespace ledger {
@@ -19,7 +20,9 @@ void TFrm_Main::Optionen1Click() {
     if (dialog.ShowModal() == platform::mrOk) {
         // The payee column and the currency sign show at once, not after a resize.
         FormResize();
-        CalcMoney();
+        // A closed ledger keeps its labels empty rather than a balance of nothing.
+        if (!store::CurrentFileName.isEmpty())
+            CalcMoney();
     }
     RefreshGrid();
 }

@@ -101,6 +101,18 @@ TEST_F(OptionsDialogTest, OkShowsThePayeeColumnAndTheCurrencyAtOnce) {
     EXPECT_EQ(header->sectionSize(3), sharedWithPayee);
 }
 
+TEST_F(OptionsDialogTest, OkAfterCloseShowsNoBalanceOfAClosedLedger) {
+    ledger::TFrm_Main& w = start();
+    w.Schliessen1->trigger();
+    expectOptions([](ledger::Tfrm_options& options) {
+        options.edWaehrung->setText("CHF");
+        return options.bnOK;
+    });
+    w.Optionen1->trigger();
+    EXPECT_EQ(w.lbBestand->text(), "");
+    EXPECT_EQ(w.lbBuchung->text(), "");
+}
+
 TEST_F(OptionsDialogTest, CancelKeepsTheOptionsButNotTheAppliedStyle) {
     ledger::TFrm_Main& w = start();
     expectOptions([this](ledger::Tfrm_options& options) {
