@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "platform/guard.h"
+#include "platform/text_fit.h"
 
 namespace ledger {
 
@@ -15,6 +16,7 @@ TFrm_Main::TFrm_Main(QWidget* parent) : QMainWindow(parent) {
     InitGrid();
     connectCommands();
     InitEvaluationPage();
+    platform::keepTextsWhole(*this);
     for (QToolButton* button : {bnBuchung, bnKat, bnEmpf, bnAusw})
         button->installEventFilter(this);
     for (QWidget* grid : {static_cast<QWidget*>(sgBill), static_cast<QWidget*>(sgKatResult), static_cast<QWidget*>(sgResult)})

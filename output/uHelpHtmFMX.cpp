@@ -9,6 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
 #include "platform/text_file.h"
+#include "platform/text_fit.h"
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
@@ -68,6 +69,7 @@ void setHelpPrintHandler(HelpPrintHandler handler) {
 
 THelpForm::THelpForm(QWidget* parent) : QDialog(parent) {
     setupUi(this);
+    platform::keepTextsWhole(*this);
     // The help never keeps the program running once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);

@@ -1,5 +1,9 @@
 #include "platform/form.h"
 
+#include <QEvent>
+
+#include "platform/text_fit.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +30,12 @@ void Form::makeFixedSize() {
     setFixedSize(size());
 }
 
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        keepTextsWhole(*this);
+    return QDialog::event(event);
+}
+
 void Form::done(int r) {
     if (m_modalResult == mrNone)
         m_modalResult = r == QDialog::Accepted ? mrOk : mrCancel;
@@ -38,6 +48,7 @@ void Form::placeBottomButtons(QWidget* reference, std::initializer_list<QWidget*
     // different panels.
     int rightEdge = reference->mapTo(this, QPoint(reference->width(), 0)).x() + 1;
     for (QWidget* button : rightToLeft) {
+        fitTextWidth(*button);
         const QWidget* parent = button->parentWidget();
         const int x = parent->mapFrom(this, QPoint(rightEdge - button->width(), 0)).x();
         button->setGeometry(x, button->y() + moveDown, button->width(), ButtonHeight);

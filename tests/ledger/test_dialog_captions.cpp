@@ -1,56 +1,168 @@
-// The booking dialogs in each style: no button caption is cut off.
+// Every window in each style: no caption of a button or check box and no item of a
+// combo box, in the box or in its popup list, is cut off or elided.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ledger/About.h"
+#include "ledger/FMoreInfo.h"
+#include "ledger/Formopt.h"
 #include "ledger/fBeleg.h"
+#include "ledger/fChooseKat.h"
 #include "ledger/fPersonenVerw.h"
 #include "ledger/fRenameKonto.h"
 #include "ledger/fSearch.h"
 #include "ledger/fSplittbuchung.h"
 #include "ledger/fVorlage.h"
+#include "output/fDrucken.h"
+#include "output/fExport.h"
+#include "output/fPreview.h"
+#include "output/fPrintHTML.h"
+#include "output/fZeitber.h"
+#include "store/FSelectAdir.h"
 #include "store/qk_Input_fmx.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
+
+const QString LongPerson = QStringLiteral("Maximiliane Wunderlich-Oberhausen");
+const QString LongCategory = QStringLiteral("Versicherungen und Altersvorsorge");
 
 QString shownText(QString text)
 {
     return text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
 }
 
-// Names every button whose caption needs more room than the button gives it.
-QStringList cutCaptions(const QWidget& dialog)
+int textWidth(const QWidget& control, const QString& text, const QIcon& icon, const QSize& iconSize)
 {
-    QStringList cut;
-    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (!button->isVisible() || button->text().isEmpty())
-            continue;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        if (contents.width() < button->fontMetrics().horizontalAdvance(shownText(button->text())))
-            cut << button->objectName();
+    return control.fontMetrics().horizontalAdvance(shownText(text)) + (icon.isNull() ? 0 : iconSize.width() + 4);
+}
+
+// The room the style leaves for the caption of a push button, check box or radio button.
+int captionRoom(const QAbstractButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const QStyle::SubElement contents = qobject_cast<const QCheckBox*>(&button)      ? QStyle::SE_CheckBoxContents
+                                        : qobject_cast<const QRadioButton*>(&button) ? QStyle::SE_RadioButtonContents
+                                                                                      : QStyle::SE_PushButtonContents;
+    return button.style()->subElementRect(contents, &option, &button).width();
+}
+
+// The room a tool button leaves for its caption: its width less the style's frame and
+// padding, and less its icon when the caption stands beside it.
+int captionRoom(const QToolButton& button)
+{
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.subControls = QStyle::SC_ToolButton;
+    option.toolButtonStyle = button.icon().isNull() ? Qt::ToolButtonTextOnly : button.toolButtonStyle();
+    const int padding = button.style()->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(0, 0), &button).width();
+    const bool besideIcon = option.toolButtonStyle == Qt::ToolButtonTextBesideIcon;
+    return button.width() - padding - (besideIcon ? button.iconSize().width() + 4 : 0);
+}
+
+bool captionFits(const QAbstractButton& button)
+{
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button))
+        return tool->fontMetrics().horizontalAdvance(shownText(tool->text())) <= captionRoom(*tool);
+    return textWidth(button, button.text(), button.icon(), button.iconSize()) <= captionRoom(button);
+}
+
+// Every item fits the box's edit field (less the pixel the label keeps on each side), and
+// the popup list, once open, is as wide as its widest item needs.
+QString comboCut(QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    const int room =
+        box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width() - 2;
+    for (int i = 0; i < box.count(); ++i) {
+        if (textWidth(box, box.itemText(i), box.itemIcon(i), box.iconSize()) > room)
+            return box.objectName() + QStringLiteral(" \"") + box.itemText(i) + u'"';
     }
-    for (const QToolButton* button : dialog.findChildren<QToolButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty() && button->sizeHint().width() > button->width())
-            cut << button->objectName() + QString(" %1>%2").arg(button->sizeHint().width()).arg(button->width());
+    box.showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = box.view();
+    const bool listFits = list->sizeHintForColumn(0) <= list->viewport()->width();
+    box.hidePopup();
+    return listFits ? QString() : box.objectName() + QStringLiteral(" list");
+}
+
+// Shows `page` by making it the current page of every stack it sits in.
+void reveal(QWidget* page)
+{
+    for (QWidget* child = page; child && child->parentWidget(); child = child->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+    }
+    QApplication::processEvents();
+}
+
+// Names every visible control whose text is cut off, on every page of the window.
+QStringList cutTexts(QWidget& window)
+{
+    QList<QWidget*> pages{&window};
+    for (const QStackedWidget* stack : window.findChildren<QStackedWidget*>()) {
+        for (int i = 0; i < stack->count(); ++i)
+            pages << stack->widget(i);
+    }
+    QStringList cut;
+    for (QWidget* page : pages) {
+        reveal(page);
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty() && !captionFits(*button) &&
+                !cut.contains(button->objectName()))
+                cut << button->objectName();
+        }
+        for (QComboBox* box : page->findChildren<QComboBox*>()) {
+            if (box->isVisible())
+                if (const QString boxCut = comboCut(*box); !boxCut.isEmpty() && !cut.contains(boxCut))
+                    cut << boxCut;
+        }
     }
     return cut;
 }
 
-class DialogCaptionsTest : public MainWindowFixture, public ::testing::WithParamInterface<const char*> {};
+class WholeTextsTest : public MainWindowFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    ledger::TFrm_Main& start()
+    {
+        writeSetting("Design", "Menu", GetParam());
+        writeSetting("Personen", "Namen", LongPerson + QChar(3) + "Ben" + QChar(3));
+        return createMainWindow();
+    }
+};
 
-TEST_P(DialogCaptionsTest, EveryButtonShowsItsWholeCaption)
+TEST_P(WholeTextsTest, MainWindowShowsEveryCaptionAndItemWhole)
 {
-    writeSetting("Design", "Menu", GetParam());
-    ledger::TFrm_Main& w = createMainWindow();
+    ledger::TFrm_Main& w = start();
+    w.nbAktion->setCurrentIndex(w.nbAktion->count() - 1);  // the evaluation page takes the persons over
+    w.cbKat->addItem(LongCategory);
+    EXPECT_EQ(cutTexts(w).join(", ").toStdString(), "");
+}
+
+TEST_P(WholeTextsTest, EveryDialogShowsEveryCaptionAndItemWhole)
+{
+    ledger::TFrm_Main& w = start();
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> dialogs = {
         {"TF_Beleg", [&w] { return std::make_unique<ledger::TF_Beleg>(&w, &w); }},
         {"TF_Splittbuchung", [&w] { return std::make_unique<ledger::TF_Splittbuchung>(&w); }},
@@ -58,17 +170,37 @@ TEST_P(DialogCaptionsTest, EveryButtonShowsItsWholeCaption)
         {"TF_Personen", [&w] { return std::make_unique<ledger::TF_Personen>(&w); }},
         {"TF_RenameKonto", [&w] { return std::make_unique<ledger::TF_RenameKonto>(&w); }},
         {"TF_Search", [&w] { return std::make_unique<ledger::TF_Search>(&w); }},
+        {"Tfrm_options", [&w] { return std::make_unique<ledger::Tfrm_options>(&w); }},
+        {"TF_About", [&w] { return std::make_unique<ledger::TF_About>(&w); }},
+        {"TF_MoreInfo", [&w] { return std::make_unique<ledger::TF_MoreInfo>(&w); }},
+        {"TF_ChooseKat", [&w] { return std::make_unique<ledger::TF_ChooseKat>(&w); }},
+        {"TF_Drucken", [&w] { return std::make_unique<output::TF_Drucken>(&w); }},
+        {"TF_Export", [&w] { return std::make_unique<output::TF_Export>(&w); }},
+        {"TF_Preview", [&w] { return std::make_unique<output::TF_Preview>(&w); }},
+        {"TF_PrintMail", [&w] { return std::make_unique<output::TF_PrintMail>(&w); }},
+        {"TF_Zeitbereich", [&w] { return std::make_unique<output::TF_Zeitbereich>(&w); }},
+        {"TF_SelectADir", [&w] { return std::make_unique<store::TF_SelectADir>(&w); }},
         {"TqkInput", [&w] { return std::make_unique<store::TqkInput>(&w); }},
     };
     for (const auto& [name, create] : dialogs) {
         std::unique_ptr<QDialog> dialog = create();
         dialog->show();
         QApplication::processEvents();
-        EXPECT_EQ(cutCaptions(*dialog).join(", ").toStdString(), "") << name;
+        EXPECT_EQ(cutTexts(*dialog).join(", ").toStdString(), "") << name;
         dialog->hide();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, DialogCaptionsTest, ::testing::Values("SlateClassico.style", "SlateDark.style"));
+// A style applied while the window is open fits its controls anew.
+TEST_P(WholeTextsTest, AnotherStyleRefitsTheOpenMainWindow)
+{
+    ledger::TFrm_Main& w = start();
+    const char* other = QString(GetParam()) == "SlateDark.style" ? "SlateClassico.style" : "SlateDark.style";
+    ledger::ApplyStyle(QString::fromLatin1(other));
+    QApplication::processEvents();
+    EXPECT_EQ(cutTexts(w).join(", ").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WholeTextsTest, ::testing::Values("SlateClassico.style", "SlateDark.style"));
 
 }  // namespace
