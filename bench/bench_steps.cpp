@@ -135,6 +135,7 @@ std::map<QString, double> measureSteps(const QString& ledgerPath, int year) {
         QApplication::processEvents();
     });
     results["steady MB"] = statusMegabytes("VmRSS") - baseline;
+    results["start-up peak MB"] = statusMegabytes("VmHWM") - baseline;
 
     output::CategoryEntries entries = output::mainCategoryEntries(store::CategoryList.items());
     output::EvaluationQuery query = yearQuery(year);

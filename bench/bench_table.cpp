@@ -25,8 +25,11 @@ const Row Rows[] = {
     {"opening the booking dialog", "open dialog", Unit::Ms, "20 ms / 100 ms"},
     {"CSV export of all bookings", "csv export", Unit::Ms, "150 ms / 1.5 s"},
     {"print preview of one year", "print preview", Unit::Ms, "100 ms / 1.0 s"},
-    {"memory peak, x file size", "peak MB", Unit::Memory, "- / 3x"},
-    {"memory steady, x file size", "steady MB", Unit::Memory, "- / 2.5x"},
+    // Memory beyond what the process held before the window was made (Qt's own start):
+    // the window with its one ledger; the bench opens a second ledger only after these.
+    {"memory peak over all steps, x file", "peak MB", Unit::Memory, "- / 3x"},
+    {"  of which up to the idle window, x file", "start-up peak MB", Unit::Memory, ""},
+    {"memory steady, window with ledger, x file", "steady MB", Unit::Memory, "- / 2.5x"},
     {"plain C++ read + parse + sum", "plain ms", Unit::Ms, ""},
     {"ledger-cli, the same year's sums", "ledger ms", Unit::Ms, ""},
     {"year's expenses: evaluation", "evaluation cents", Unit::Cents, ""},

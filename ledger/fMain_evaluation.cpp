@@ -1,5 +1,6 @@
 // The "Auswertung" page: filters, the evaluation run and its result views.
 
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "ledger/fChooseKat.h"
@@ -52,6 +53,9 @@ void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& 
     grid->setUpdatesEnabled(false);
     grid->setRowCount(0);
     grid->setRowCount(int(lines.size()));
+    // Each item set would tell the view to repaint its cell; the whole view is repainted
+    // once instead.
+    const QSignalBlocker quietModel(grid->model());
     for (int row = 0; row < int(lines.size()); ++row) {
         const output::ResultLine& line = lines.at(row);
         grid->setItem(row, 0, textItem(line.beleg));
@@ -63,6 +67,7 @@ void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& 
         grid->setItem(row, LinkColumn, textItem(line.link, true));
     }
     grid->setUpdatesEnabled(true);
+    grid->viewport()->update();
 }
 
 // A run that stopped early says so wherever its total is shown.

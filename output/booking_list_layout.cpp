@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "output/evaluation_date_order.h"
 #include "platform/formats.h"
 #include "platform/interaction.h"
 #include "store/data.h"
@@ -111,8 +112,8 @@ BookingListLayout::BookingListLayout() : m_rowHeight(ListRowHeight(store::PaperN
 std::vector<BookingListLayout::Placement> BookingListLayout::layOutPage(qint64 first, qint64& next) const {
     static const QString datum = QStringLiteral("Datum");
     const qint64 rowCount = gridRowCount();
-    const QDate from = store::PrintFromDate.date();
-    const QDate to = store::PrintToDate.date();
+    const qint64 fromDay = store::PrintFromDate.date().toJulianDay();
+    const qint64 toDay = store::PrintToDate.date().toJulianDay();
     const int rowsPerPage = RowsPerPage(m_rowHeight);
     std::vector<Placement> placed;
     int y = TitleLineY + 3 * m_rowHeight;
@@ -121,8 +122,12 @@ std::vector<BookingListLayout::Placement> BookingListLayout::layOutPage(qint64 f
     do {
         if (r >= rowCount)
             break;
-        const QDate date = platform::dateFromText(store::BookingList->gfcView(datum, recordOfGridRow(r)), m_today);
-        if (date >= from && date <= to) {
+        const qint64 record = recordOfGridRow(r);
+        const std::optional<qint32> stored = bookingDay(*store::BookingList, record, m_today);
+        // A text that is no date stops the layout with the conversion's error.
+        const qint64 day = stored ? *stored
+                                  : platform::dateFromText(store::BookingList->gfcView(datum, record), m_today).toJulianDay();
+        if (day >= fromDay && day <= toDay) {
             placed.push_back({r, y});
             y += m_rowHeight + m_rowHeight / 2;
         }

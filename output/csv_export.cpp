@@ -1,6 +1,5 @@
 #include "output/csv_export.h"
 
-#include <QHash>
 #include <algorithm>
 #include <vector>
 
@@ -10,97 +9,76 @@ namespace output {
 
 namespace {
 
-// Appends the value as a CSV field, quoted only when it must be.
-void appendCsvValue(QString& line, QStringView value, QChar separator) {
-    const bool needsQuotes = std::any_of(value.cbegin(), value.cend(), [separator](QChar c) {
+// Writes the value as a CSV field and the separator after it, quoted only when it
+// must be; returns the end. Room needed: twice the value's length plus three.
+char16_t* writeCsvValue(char16_t* out, QStringView value, char16_t separator) {
+    const char16_t* begin = value.utf16();
+    const char16_t* end = begin + value.size();
+    const bool needsQuotes = std::any_of(begin, end, [separator](char16_t c) {
         return c == separator || c == u'"' || c == u'\n' || c == u'\r';
     });
     if (!needsQuotes) {
-        line += value;
-        return;
+        out = std::copy(begin, end, out);
+    } else {
+        *out++ = u'"';
+        for (const char16_t* c = begin; c != end; ++c) {
+            if (*c == u'"')
+                *out++ = u'"';
+            *out++ = *c;
+        }
+        *out++ = u'"';
     }
-    line += u'"';
-    for (const QChar c : value) {
-        if (c == u'"')
-            line += u'"';
-        line += c;
-    }
-    line += u'"';
+    *out++ = separator;
+    return out;
 }
 
-// The values of one row for every field definition, in definition order. The row is
-// walked once; of two fields with one number the first counts, as when reading by name.
-class RowValues {
+// Builds each line in a buffer kept for all lines, so that a line costs one allocation
+// of its own size.
+class LineWriter {
 public:
-    explicit RowValues(const store::TcsvList& list) : m_list(list) {
-        for (const auto& field : list.Fieldlist)
-            m_numbers << list.GetNrStr(field->Feldname);
-        for (qsizetype column = 0; column < m_numbers.size(); ++column)
-            if (!m_numbers.at(column).isEmpty())
-                m_columnsOf[QStringView(m_numbers.at(column))].push_back(size_t(column));
-        m_values.resize(size_t(m_numbers.size()));
-    }
+    explicit LineWriter(QChar separator) : m_separator(separator.unicode()) {}
 
-    const std::vector<QStringView>& read(QStringView row) {
-        std::fill(m_values.begin(), m_values.end(), QStringView());
-        std::vector<bool> seen(m_values.size());
-        for (const QStringView field : row.tokenize(m_list.tr1)) {
-            const qsizetype split = field.indexOf(m_list.tr2);
-            if (split < 0)
-                continue;
-            const auto columns = m_columnsOf.constFind(field.first(split));
-            if (columns == m_columnsOf.cend())
-                continue;
-            for (const size_t column : *columns) {
-                if (!seen[column])
-                    m_values[column] = field.sliced(split + 1);
-                seen[column] = true;
-            }
-        }
-        return m_values;
+    QString line(const std::vector<QStringView>& values) {
+        size_t room = 0;
+        for (const QStringView value : values)
+            room += size_t(2 * value.size() + 3);
+        if (m_buffer.size() < room)
+            m_buffer.resize(room);
+        char16_t* end = m_buffer.data();
+        for (const QStringView value : values)
+            end = writeCsvValue(end, value, m_separator);
+        return QString(reinterpret_cast<const QChar*>(m_buffer.data()), end - m_buffer.data());
     }
 
 private:
-    const store::TcsvList& m_list;
-    QStringList m_numbers;
-    QHash<QStringView, std::vector<size_t>> m_columnsOf;
-    std::vector<QStringView> m_values;
+    char16_t m_separator;
+    std::vector<char16_t> m_buffer;
 };
 
 }  // namespace
-
-QString csvValue(const QString& value, QChar separator) {
-    QString field;
-    appendCsvValue(field, value, separator);
-    return field;
-}
 
 QStringList BookingExportLines(QChar separator) {
     QStringList lines;
     if (!store::BookingList)
         return lines;
     const store::TcsvList& list = *store::BookingList;
+    LineWriter writer(separator);
 
-    QString header;
+    std::vector<QStringView> values;
+    std::vector<store::FieldKey> keys;
     for (const auto& field : list.Fieldlist) {
-        appendCsvValue(header, field->Feldname, separator);
-        header += separator;
+        values.push_back(field->Feldname);
+        keys.push_back(list.fieldKey(field->Feldname));
     }
-    lines << header;
+    lines << writer.line(values);
 
     const qint64 rows = store::RowIndex.count();
     lines.reserve(rows + 1);
-    RowValues values(list);
     for (qint64 row = 0; row < rows; ++row) {
-        const QString& text = list.DataList.at(store::RowIndex.rowAt(store::MapRow(row)));
-        // The row's text with one separator per field is as long as the line mostly gets.
-        QString line;
-        line.reserve(text.size() + qsizetype(list.Fieldlist.size()) + 8);
-        for (const QStringView value : values.read(text)) {
-            appendCsvValue(line, value, separator);
-            line += separator;
-        }
-        lines << line;
+        const qint64 record = store::RowIndex.rowAt(store::MapRow(row));
+        for (size_t field = 0; field < keys.size(); ++field)
+            values[field] = list.value(keys[field], record);
+        lines << writer.line(values);
     }
     return lines;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The lines of a CSV export of the open ledger: a header of the field names, then one
-// line per booking in the bookings grid's order; every value followed by the separator.
+// line per booking in the bookings grid's order; every value followed by the separator,
+// enclosed in double quotes with inner quotes doubled when it holds the separator, a
+// quote or a line break.
 
 #include <QChar>
 #include <QString>
@@ -10,10 +12,6 @@ namespace output {
 
 inline constexpr QChar SemicolonSeparator = u';';
 inline constexpr QChar TabSeparator = u'\t';
-
-// The value as a CSV field: enclosed in double quotes, inner quotes doubled, when it
-// holds the separator, a quote or a line break; otherwise unchanged.
-QString csvValue(const QString& value, QChar separator);
 
 // Header and bookings of store::BookingList in the order of store::RowIndex as the grid
 // shows it (store::MapRow); only the header when no ledger is open.

@@ -7,25 +7,31 @@
 
 namespace output {
 
+std::optional<qint32> bookingDay(const store::TcsvList& ledger, qint64 row, const QDate& today) {
+    static const QString datum = QStringLiteral("Datum");
+    if (const qint32 day = ledger.dayOf(row); day != store::RowList::NoDay)
+        return day;
+    // Dates in another form than "dd.mm.yyyy" are rare: only they are read as text.
+    const std::optional<QDate> date = platform::parseDate(ledger.gfcView(datum, row), today);
+    return date ? std::optional<qint32>(qint32(date->toJulianDay())) : std::nullopt;
+}
+
 LedgerDateOrder::LedgerDateOrder(const store::TcsvList& ledger, const QDate& today)
     : m_rowCount(ledger.DataList.size()) {
-    static const QString datum = QStringLiteral("Datum");
-    static const QString category = QStringLiteral("Kategorie");
     static const QString splitCategory = QStringLiteral("Splittbuchung");
     m_days.reserve(size_t(m_rowCount));
     std::vector<WorkingRow> parts;
     qint64 extra = 0;
     for (qint64 row = 0; row < m_rowCount; ++row) {
-        const std::optional<QDate> date = platform::parseDate(ledger.gfcView(datum, row), today);
-        if (!date) {
+        const std::optional<qint32> dayNumber = bookingDay(ledger, row, today);
+        if (!dayNumber) {
             m_inDateOrder = false;
             break;
         }
-        const auto dayNumber = qint32(date->toJulianDay());
-        if (!m_days.empty() && dayNumber < m_days.back())
+        if (!m_days.empty() && *dayNumber < m_days.back())
             m_inDateOrder = false;
-        m_days.push_back(dayNumber);
-        if (ledger.gfcView(category, row) != splitCategory)
+        m_days.push_back(*dayNumber);
+        if (ledger.categoryNames().name(ledger.categoryId(row)) != splitCategory)
             continue;
         readWorkingRows(ledger, row, parts);
         if (parts.size() != 1) {

@@ -3,12 +3,17 @@
 // search when the ledger lies in date order, as the main window keeps it.
 
 #include <QDate>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "store/qk_csv.h"
 
 namespace output {
+
+// The Julian day of the booking's "Datum"; `today` completes a date written without a
+// year; nullopt when it is no date.
+std::optional<qint32> bookingDay(const store::TcsvList& ledger, qint64 row, const QDate& today);
 
 class LedgerDateOrder {
 public:

@@ -1,6 +1,7 @@
 #include "platform/formats.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "platform/guard.h"
@@ -68,12 +69,23 @@ bool roundsUp(QStringView beyondCents, qint64 cents) {
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
 
 QString formatMagnitude(quint64 magnitude, bool grouped) {
-    QString whole = QString::number(magnitude / 100);
-    if (grouped) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, ThousandSeparator);
+    // Written from the last digit backwards into one buffer: lists and balances format
+    // an amount per row, and number(), insert() and arg() cost more than the digits.
+    std::array<char16_t, 32> text;  // 20 digits, 6 group marks, the decimal separator
+    auto digit = text.end();
+    const auto putDigit = [&] {
+        *--digit = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    };
+    putDigit();
+    putDigit();
+    *--digit = DecimalSeparator.unicode();
+    for (int inGroup = 0; inGroup == 0 || magnitude > 0; ++inGroup) {
+        if (grouped && inGroup > 0 && inGroup % 3 == 0)
+            *--digit = ThousandSeparator.unicode();
+        putDigit();
     }
-    return whole + DecimalSeparator + twoDigits(int(magnitude % 100));
+    return QString(reinterpret_cast<const QChar*>(&*digit), text.end() - digit);
 }
 
 QString formatAmount(qint64 cents, bool grouped) {

@@ -84,6 +84,15 @@ TEST_F(EvaluationPeriodRowsTest, PeriodBoundsGiveTheSameBookingsWhetherTheLedger
     }
 }
 
+TEST_F(EvaluationPeriodRowsTest, DatesWrittenShortOrWithoutAYearCountByTheDayTheyName) {
+    book("A", "31.12.23", "1,00");
+    book("B", "1.1.24", "2,00");
+    book("C", "15.6", "3,00");  // the year of today
+    book("D", "01.07.2024", "4,00");
+    ASSERT_TRUE(output::LedgerDateOrder(*ledger, Today).inDateOrder());
+    EXPECT_EQ(listed(QDate(2024, 1, 1), QDate(2024, 6, 30)), QStringList({"B/2,00", "C/3,00"}));
+}
+
 TEST_F(EvaluationPeriodRowsTest, SplitPartsBeforeAndInThePeriodCountInTheWorkingPositionsOfOneDate) {
     bookSplit("S1", "01.03.2023", {"1,00", "2,00", "3,00"});  // working positions 0 to 2
     for (int i = 0; i < 5; ++i)
