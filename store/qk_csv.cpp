@@ -289,6 +289,7 @@ QStringList TcsvList::categoriesInRowOrder() const
     return categories;
 }
 
+qint64 TcsvList::plainDateKey(qint64 idx) const { return typedRows().plainDateKey(idx); }
 qint64 TcsvList::highestBeleg(bool& found) const { return typedRows().highestBeleg(found); }
 qint64 TcsvList::highestId(bool& found) const { return typedRows().highestId(found); }
 

@@ -92,6 +92,9 @@ public:
     const NameTable& personNames() const;
     // The texts of "Kategorie" the rows hold, each once, in the order of its first row.
     QStringList categoriesInRowOrder() const;
+    // "Datum" and "Beleg" as one number that orders as the date index does, or -1 (see
+    // RowList::plainDateKey).
+    qint64 plainDateKey(qint64 idx) const;
     // The largest "Beleg" and "ID" that read as integers; found is false when none does.
     qint64 highestBeleg(bool& found) const;
     qint64 highestId(bool& found) const;

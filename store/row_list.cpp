@@ -13,6 +13,9 @@ namespace {
 constexpr int SpanBits = 12;
 constexpr qsizetype SpanLimit = (1 << SpanBits) - 1;
 constexpr int HighestNumber = 255;
+// The date index pads receipts to this many digits.
+constexpr qsizetype PlainReceiptDigits = 8;
+constexpr qint64 ReceiptFactor = 100'000'000;
 
 quint32 packSpan(int number, qsizetype start, qsizetype length)
 {
@@ -259,8 +262,13 @@ void RowList::type(Facts& facts, const QString& row) const
     facts.aus = aus.isEmpty() ? 0 : centsOrZero(aus);
     facts.category = m_categories.idOf(valueIn(facts, row, m_fields.kategorie));
     facts.person = m_persons.idOf(valueIn(facts, row, m_fields.person));
-    if (countableNumber(valueIn(facts, row, m_fields.beleg), facts.beleg))
+    facts.beleg = 0;
+    facts.id = 0;
+    const QStringView beleg = valueIn(facts, row, m_fields.beleg);
+    if (countableNumber(beleg, facts.beleg))
         facts.flags |= HasBeleg;
+    if (beleg.size() <= PlainReceiptDigits && std::all_of(beleg.begin(), beleg.end(), [](QChar c) { return digit(c) >= 0; }))
+        facts.flags |= PlainReceipt;
     if (countableNumber(valueIn(facts, row, m_fields.id), facts.id))
         facts.flags |= HasId;
 }
@@ -310,6 +318,14 @@ qint64 RowList::highestBeleg(bool& found) const
 qint64 RowList::highestId(bool& found) const
 {
     return highest(m_highestId, HasId, &Facts::id, found);
+}
+
+qint64 RowList::plainDateKey(qint64 row) const
+{
+    const Facts& facts = m_facts[size_t(row)];
+    if ((facts.flags & (PlainDate | PlainReceipt)) != (PlainDate | PlainReceipt))
+        return -1;
+    return qint64(facts.day) * ReceiptFactor + facts.beleg;
 }
 
 std::vector<quint32> RowList::categoriesInRowOrder() const

@@ -152,6 +152,10 @@ public:
     // Each category id the rows hold, in the order of its first row.
     std::vector<quint32> categoriesInRowOrder() const;
     const NameTable& persons() const { return m_persons; }
+    // "Datum" and "Beleg" as one number ordered as the date index orders their texts:
+    // day * 10^8 + receipt, where the date is plain and the receipt has at most 8 digits
+    // and nothing else; -1 otherwise.
+    qint64 plainDateKey(qint64 row) const;
     // The largest countable receipt number and ID; nullopt-like `found` false when none.
     qint64 highestBeleg(bool& found) const;
     qint64 highestId(bool& found) const;
@@ -163,6 +167,7 @@ private:
         EinNotBlank = 4,   // "Ein" holds more than blanks: it decides the balance
         HasBeleg = 8,
         HasId = 16,
+        PlainReceipt = 32,  // "Beleg" holds 0 to 8 digits and nothing else
     };
     struct Facts {
         qint64 ein = 0;
