@@ -87,6 +87,9 @@ public:
     // "Kategorie" and "Person" as ids into the lists' name tables (0: empty).
     quint32 categoryId(qint64 idx) const;
     quint32 personId(qint64 idx) const;
+    // Whether "Bestand" holds exactly the text the balance pass writes for these cents;
+    // false for any other text, even one of the same amount.
+    bool balanceReads(qint64 idx, qint64 cents) const;
     // The tables; an entry's uses() counts the rows that hold it now.
     const NameTable& categoryNames() const;
     const NameTable& personNames() const;
