@@ -83,7 +83,10 @@ void writeBalances(store::TcsvList& list, const std::vector<qint64>& running)
     const QString bestand = QStringLiteral("Bestand");
     const store::FieldKey field = list.fieldKey(bestand);
     for (size_t row = 0; row < running.size(); ++row) {
-        // Most balances stay as they were; only changed ones are rewritten.
+        // Most balances stay as they were, seen from the typed value; only changed ones
+        // are rewritten.
+        if (list.balanceReads(qint64(row), running[row]))
+            continue;
         std::array<char16_t, 24> digits;
         const QStringView text = centsText(running[row], digits);
         if (list.value(field, qint64(row)) != text)

@@ -54,12 +54,80 @@ bool packedBefore(const PackedKey& a, const PackedKey& b)
     return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
+// Keys compare as the sort does: by their codes where that is the collation's order,
+// else by the collation.
+int compareKeys(const QString& a, const QString& b)
+{
+    if (a == b)
+        return 0;
+    if (collatesByCodes(a) && collatesByCodes(b))
+        return a < b ? -1 : 1;
+    return platform::compareText(a, b);
+}
+
+// Compares the date keys of two records: as numbers where both are plain, which spares
+// most comparisons their texts, else by the texts.
+class DateKeys {
+public:
+    explicit DateKeys(const store::TcsvList& list) : m_list(list), m_writer(list, QStringLiteral("Datum")) {}
+
+    int compare(qint64 a, qint64 b) const
+    {
+        const qint64 plainA = m_list.plainDateKey(a);
+        const qint64 plainB = m_list.plainDateKey(b);
+        if (plainA >= 0 && plainB >= 0)
+            return plainA < plainB ? -1 : int(plainA > plainB);
+        m_writer.write(m_a, a);
+        m_writer.write(m_b, b);
+        return compareKeys(m_a, m_b);
+    }
+
+private:
+    const store::TcsvList& m_list;
+    const SortKeyWriter m_writer;
+    mutable QString m_a;  // buffers for the texts
+    mutable QString m_b;
+};
+
+// The date keys of all records as numbers, from the last record to the first, when
+// every one is plain; else empty.
+std::vector<PackedKey> plainDateKeys(const store::TcsvList& list)
+{
+    std::vector<PackedKey> packed;
+    packed.reserve(size_t(list.DataList.size()));
+    for (qint64 row = list.DataList.size() - 1; row >= 0; --row) {
+        const qint64 key = list.plainDateKey(row);
+        if (key < 0)
+            return {};
+        packed.push_back({quint64(key), 0, quint32(row)});
+    }
+    return packed;
+}
+
+std::vector<qint64> rowsOf(const std::vector<PackedKey>& packed)
+{
+    std::vector<qint64> rows;
+    rows.reserve(packed.size());
+    for (const PackedKey& entry : packed)
+        rows.push_back(entry.entry);
+    return rows;
+}
+
 // The rows from the last record to the first, stably sorted by their keys: equal
 // keys keep the later record in front, as inserting each before its equals would.
 // `visit` sees every record once, while its key is made.
 std::vector<qint64> sortedRows(const store::TcsvList& list, const QString& field, const RecordVisit& visit = {})
 {
     const qint64 count = list.DataList.size();
+    if (field == u"Datum") {
+        std::vector<PackedKey> plain = plainDateKeys(list);
+        if (!plain.empty()) {
+            for (qint64 row = count - 1; visit && row >= 0; --row)
+                visit(row);
+            std::stable_sort(plain.begin(), plain.end(), packedBefore);
+            return rowsOf(plain);
+        }
+    }
     const SortKeyWriter writer(list, field);
     QString key;  // one buffer for every record
 
@@ -77,11 +145,7 @@ std::vector<qint64> sortedRows(const store::TcsvList& list, const QString& field
     }
     if (packable) {
         std::stable_sort(packed.begin(), packed.end(), packedBefore);
-        std::vector<qint64> rows;
-        rows.reserve(packed.size());
-        for (const PackedKey& entry : packed)
-            rows.push_back(entry.entry);
-        return rows;
+        return rowsOf(packed);
     }
     std::vector<PackedKey>().swap(packed);
     for (; row >= 0; --row) {
@@ -156,30 +220,17 @@ std::vector<qint64> dateOrder(const store::TcsvList& list, const RecordVisit& vi
 
 std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const RecordVisit& visit, qint64 unplaced)
 {
-    // Keys compare as the sort does: by their codes where that is the collation's order,
-    // else by the collation.
-    const auto compareKeys = [](const QString& a, const QString& b) {
-        if (a == b)
-            return 0;
-        if (collatesByCodes(a) && collatesByCodes(b))
-            return a < b ? -1 : 1;
-        return platform::compareText(a, b);
-    };
-
     const qint64 count = list.DataList.size();
-    const SortKeyWriter writer(list, QStringLiteral("Datum"));
+    const DateKeys keys(list);
     std::vector<qint64> runStarts;  // from the last run to the first
-    QString key;
-    QString next;  // the key of the record after `row`
-    bool haveNext = false;
+    qint64 next = -1;  // the record after `row`, the unplaced one skipped
     for (qint64 row = count - 1; row >= 0; --row) {
         if (visit)
             visit(row);
         if (row == unplaced)
             continue;
-        writer.write(key, row);
-        if (haveNext) {
-            const int order = compareKeys(key, next);
+        if (next >= 0) {
+            const int order = keys.compare(row, next);
             if (order > 0) {
                 // Out of order: the sort decides, and visits only the records not yet visited.
                 return dateOrder(list, [&](qint64 rest) {
@@ -190,8 +241,7 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
             if (order < 0)
                 runStarts.push_back(row + 1);
         }
-        key.swap(next);
-        haveNext = true;
+        next = row;
     }
     if (count > 0)
         runStarts.push_back(0);
@@ -209,11 +259,8 @@ std::vector<qint64> dateOrderOfSortedRows(const store::TcsvList& list, const Rec
         return order;
 
     // Its place: after smaller keys and after equal keys of later records.
-    QString wanted;
-    writer.write(wanted, unplaced);
     const auto place = std::partition_point(order.begin(), order.end(), [&](qint64 row) {
-        writer.write(key, row);
-        const int compared = compareKeys(key, wanted);
+        const int compared = keys.compare(row, unplaced);
         return compared < 0 || (compared == 0 && row > unplaced);
     });
     order.insert(place, unplaced);

@@ -7,6 +7,9 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/file_stamp.h"
@@ -59,6 +62,30 @@ QString decodeLine(QByteArrayView line) {
         return QChar(0xFEFF) + QString::fromUtf8(line.sliced(Utf8Bom.size()));
     return QString::fromUtf8(line);
 }
+
+// Bytes of a line in UTF-8 as the encoder writes it: a lone surrogate becomes U+FFFD.
+qsizetype utf8Size(const QString& line) {
+    qsizetype size = line.size();  // one byte a character, plus what more each takes
+    const char16_t* text = reinterpret_cast<const char16_t*>(line.utf16());
+    const qsizetype length = line.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80)
+            continue;
+        if (c < 0x800) {
+            size += 1;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(text[i + 1])) {
+            size += 2;  // four bytes for the two characters
+            ++i;
+        } else {
+            size += 2;
+        }
+    }
+    return size;
+}
+
+constexpr size_t LinesPerPart = 50'000;
+constexpr size_t MaxEncodingThreads = 4;
 
 // memchr runs several times faster than std::count over a large ledger.
 qsizetype countLineFeeds(QByteArrayView bytes) {
@@ -197,26 +224,43 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStringList>> lists) {
-    // Sized for one byte a character, grown only when a line needs more.
-    qsizetype asciiSize = Utf8Bom.size();
-    for (const QStringList& lines : lists) {
-        for (const QString& line : lines)
-            asciiSize += line.size() + 1;
+    std::vector<const QString*> lines;
+    for (const QStringList& list : lists) {
+        for (const QString& line : list)
+            lines.push_back(&line);
     }
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes;
-    bytes.reserve(asciiSize);
-    bytes += Utf8Bom;
-    for (const QStringList& lines : lists) {
-        for (const QString& line : lines) {
-            const qsizetype room = encoder.requiredSpace(line.size()) + 1;
-            if (bytes.capacity() - bytes.size() < room)
-                bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + room));
-            char* end = encoder.appendToBuffer(bytes.data() + bytes.size(), line);
-            *end++ = '\n';
-            bytes.resize(end - bytes.constData());
+    // Large files are encoded on several cores, each part straight into its place.
+    const size_t parts = lines.size() < LinesPerPart ? 1 : std::min<size_t>(MaxEncodingThreads, lines.size() / LinesPerPart);
+    std::vector<qsizetype> offsets(parts + 1, 0);
+    const auto partBegin = [&](size_t part) { return lines.size() * part / parts; };
+    const auto eachPart = [&](const auto& work) {
+        std::vector<std::thread> helpers;
+        for (size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(work, part);
+        work(size_t(0));
+        for (std::thread& helper : helpers)
+            helper.join();
+    };
+    eachPart([&](size_t part) {
+        qsizetype size = 0;
+        for (size_t i = partBegin(part); i < partBegin(part + 1); ++i)
+            size += utf8Size(*lines[i]) + 1;
+        offsets[part + 1] = size;
+    });
+    offsets[0] = Utf8Bom.size();
+    std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
+
+    QByteArray bytes(offsets.back(), Qt::Uninitialized);
+    std::memcpy(bytes.data(), Utf8Bom.constData(), size_t(Utf8Bom.size()));
+    eachPart([&](size_t part) {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        char* out = bytes.data() + offsets[part];
+        for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
+            out = encoder.appendToBuffer(out, *lines[i]);
+            *out++ = '\n';
         }
-    }
+        Q_ASSERT(out == bytes.constData() + offsets[part + 1]);
+    });
     return bytes;
 }
 

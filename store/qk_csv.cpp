@@ -176,6 +176,7 @@ void TcsvList::refreshFieldCache() const
     typed.person = key(u"Person");
     typed.beleg = key(u"Beleg");
     typed.id = key(u"ID");
+    typed.bestand = key(u"Bestand");
     DataList.setTypedFields(typed);
 }
 
@@ -278,6 +279,7 @@ qint64 TcsvList::balanceChange(qint64 idx) const
 }
 quint32 TcsvList::categoryId(qint64 idx) const { return typedRows().categoryId(idx); }
 quint32 TcsvList::personId(qint64 idx) const { return typedRows().personId(idx); }
+bool TcsvList::balanceReads(qint64 idx, qint64 cents) const { return typedRows().balanceReads(idx, cents); }
 const NameTable& TcsvList::categoryNames() const { return typedRows().categories(); }
 const NameTable& TcsvList::personNames() const { return typedRows().persons(); }
 QStringList TcsvList::categoriesInRowOrder() const
@@ -289,6 +291,7 @@ QStringList TcsvList::categoriesInRowOrder() const
     return categories;
 }
 
+qint64 TcsvList::plainDateKey(qint64 idx) const { return typedRows().plainDateKey(idx); }
 qint64 TcsvList::highestBeleg(bool& found) const { return typedRows().highestBeleg(found); }
 qint64 TcsvList::highestId(bool& found) const { return typedRows().highestId(found); }
 

@@ -87,11 +87,17 @@ public:
     // "Kategorie" and "Person" as ids into the lists' name tables (0: empty).
     quint32 categoryId(qint64 idx) const;
     quint32 personId(qint64 idx) const;
+    // Whether "Bestand" holds exactly the text the balance pass writes for these cents;
+    // false for any other text, even one of the same amount.
+    bool balanceReads(qint64 idx, qint64 cents) const;
     // The tables; an entry's uses() counts the rows that hold it now.
     const NameTable& categoryNames() const;
     const NameTable& personNames() const;
     // The texts of "Kategorie" the rows hold, each once, in the order of its first row.
     QStringList categoriesInRowOrder() const;
+    // "Datum" and "Beleg" as one number that orders as the date index does, or -1 (see
+    // RowList::plainDateKey).
+    qint64 plainDateKey(qint64 idx) const;
     // The largest "Beleg" and "ID" that read as integers; found is false when none does.
     qint64 highestBeleg(bool& found) const;
     qint64 highestId(bool& found) const;

@@ -13,6 +13,9 @@ namespace {
 constexpr int SpanBits = 12;
 constexpr qsizetype SpanLimit = (1 << SpanBits) - 1;
 constexpr int HighestNumber = 255;
+// The date index pads receipts to this many digits.
+constexpr qsizetype PlainReceiptDigits = 8;
+constexpr qint64 ReceiptFactor = 100'000'000;
 
 quint32 packSpan(int number, qsizetype start, qsizetype length)
 {
@@ -85,6 +88,16 @@ bool plainCents(QStringView text, qint64& cents)
     }
     cents = pos == 1 ? -value : value;
     return true;
+}
+
+// Cents in exactly the text the balance pass writes: no leading zero, no "-0,00".
+bool canonicalCents(QStringView text, qint64& cents)
+{
+    const qsizetype pos = text.startsWith(u'-') ? 1 : 0;
+    if (!plainCents(text, cents))
+        return false;
+    const bool leadingZero = text[pos] == u'0' && text.size() - pos > 4;
+    return !leadingZero && !(pos == 1 && cents == 0);
 }
 
 }  // namespace
@@ -259,10 +272,18 @@ void RowList::type(Facts& facts, const QString& row) const
     facts.aus = aus.isEmpty() ? 0 : centsOrZero(aus);
     facts.category = m_categories.idOf(valueIn(facts, row, m_fields.kategorie));
     facts.person = m_persons.idOf(valueIn(facts, row, m_fields.person));
-    if (countableNumber(valueIn(facts, row, m_fields.beleg), facts.beleg))
+    facts.beleg = 0;
+    facts.id = 0;
+    const QStringView beleg = valueIn(facts, row, m_fields.beleg);
+    if (countableNumber(beleg, facts.beleg))
         facts.flags |= HasBeleg;
+    if (beleg.size() <= PlainReceiptDigits && std::all_of(beleg.begin(), beleg.end(), [](QChar c) { return digit(c) >= 0; }))
+        facts.flags |= PlainReceipt;
     if (countableNumber(valueIn(facts, row, m_fields.id), facts.id))
         facts.flags |= HasId;
+    facts.bestand = 0;
+    if (canonicalCents(valueIn(facts, row, m_fields.bestand), facts.bestand))
+        facts.flags |= PlainBestand;
 }
 
 void RowList::countIn(const Facts& facts) const
@@ -312,6 +333,14 @@ qint64 RowList::highestId(bool& found) const
     return highest(m_highestId, HasId, &Facts::id, found);
 }
 
+qint64 RowList::plainDateKey(qint64 row) const
+{
+    const Facts& facts = m_facts[size_t(row)];
+    if ((facts.flags & (PlainDate | PlainReceipt)) != (PlainDate | PlainReceipt))
+        return -1;
+    return qint64(facts.day) * ReceiptFactor + facts.beleg;
+}
+
 std::vector<quint32> RowList::categoriesInRowOrder() const
 {
     std::vector<bool> seen(m_categories.count(), false);
@@ -332,7 +361,8 @@ void RowList::setTypedFields(const TypedFields& fields) const
     if (fields.tr1 == m_fields.tr1 && fields.tr2 == m_fields.tr2 && same(fields.datum, m_fields.datum)
         && same(fields.ein, m_fields.ein) && same(fields.aus, m_fields.aus)
         && same(fields.kategorie, m_fields.kategorie) && same(fields.person, m_fields.person)
-        && same(fields.beleg, m_fields.beleg) && same(fields.id, m_fields.id))
+        && same(fields.beleg, m_fields.beleg) && same(fields.id, m_fields.id)
+        && same(fields.bestand, m_fields.bestand))
         return;
     m_fields = fields;
     deriveAll();
@@ -402,16 +432,26 @@ void RowList::reserve(qsizetype rows)
 
 void RowList::reorder(const std::vector<qint64>& order)
 {
+    // Rows kept in order move little: only the stretch between the first and the last
+    // moved row is rebuilt.
+    qsizetype first = 0;
+    while (first < qsizetype(order.size()) && order[size_t(first)] == first)
+        ++first;
+    qsizetype end = qsizetype(order.size());
+    while (end > first && order[size_t(end - 1)] == end - 1)
+        --end;
     QStringList rows;
-    rows.reserve(m_rows.size());
+    rows.reserve(end - first);
     std::vector<Facts> facts;
-    facts.reserve(m_facts.size());
-    for (const qint64 row : order) {
-        rows.append(std::move(m_rows[row]));
-        facts.push_back(m_facts[size_t(row)]);
+    facts.reserve(size_t(end - first));
+    for (qsizetype i = first; i < end; ++i) {
+        rows.append(std::move(m_rows[order[size_t(i)]]));
+        facts.push_back(m_facts[size_t(order[size_t(i)])]);
     }
-    m_rows = std::move(rows);
-    m_facts = std::move(facts);
+    for (qsizetype i = first; i < end; ++i) {
+        m_rows[i] = std::move(rows[i - first]);
+        m_facts[size_t(i)] = facts[size_t(i - first)];
+    }
     m_changes = nextChangeStamp();
 }
 

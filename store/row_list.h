@@ -26,7 +26,7 @@ struct FieldKey {
 struct TypedFields {
     QChar tr1 = QChar(0x0001);
     QChar tr2 = QChar(0x0008);
-    FieldKey datum, ein, aus, kategorie, person, beleg, id;
+    FieldKey datum, ein, aus, kategorie, person, beleg, id, bestand;
 };
 
 // Where the value of the field with sepKey (tr1 + number + tr2) stands in row: start
@@ -148,10 +148,20 @@ public:
     bool einDecides(qint64 row) const { return m_facts[size_t(row)].flags & EinNotBlank; }
     quint32 categoryId(qint64 row) const { return m_facts[size_t(row)].category; }
     quint32 personId(qint64 row) const { return m_facts[size_t(row)].person; }
+    // Whether "Bestand" reads exactly as these cents are written ("-1234,50").
+    bool balanceReads(qint64 row, qint64 cents) const
+    {
+        const Facts& facts = m_facts[size_t(row)];
+        return (facts.flags & PlainBestand) && facts.bestand == cents;
+    }
     const NameTable& categories() const { return m_categories; }
     // Each category id the rows hold, in the order of its first row.
     std::vector<quint32> categoriesInRowOrder() const;
     const NameTable& persons() const { return m_persons; }
+    // "Datum" and "Beleg" as one number ordered as the date index orders their texts:
+    // day * 10^8 + receipt, where the date is plain and the receipt has at most 8 digits
+    // and nothing else; -1 otherwise.
+    qint64 plainDateKey(qint64 row) const;
     // The largest countable receipt number and ID; nullopt-like `found` false when none.
     qint64 highestBeleg(bool& found) const;
     qint64 highestId(bool& found) const;
@@ -163,12 +173,15 @@ private:
         EinNotBlank = 4,   // "Ein" holds more than blanks: it decides the balance
         HasBeleg = 8,
         HasId = 16,
+        PlainReceipt = 32,  // "Beleg" holds 0 to 8 digits and nothing else
+        PlainBestand = 64,  // "Bestand" is cents as the balance pass writes them
     };
     struct Facts {
         qint64 ein = 0;
         qint64 aus = 0;
         qint64 beleg = 0;
         qint64 id = 0;
+        qint64 bestand = 0;
         qint32 day = NoDay;
         quint32 category = 0;
         quint32 person = 0;

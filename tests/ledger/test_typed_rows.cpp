@@ -37,6 +37,11 @@ void expectTrueToText(const store::TcsvList& list)
         EXPECT_EQ(list.balanceChange(row), ein.isEmpty() ? -aus : platform::parseCents(ein).value_or(0));
         EXPECT_EQ(list.categoryNames().name(list.categoryId(row)), list.GetStr(texts.at(row), "Kategorie"));
         EXPECT_EQ(list.personNames().name(list.personId(row)), list.GetStr(texts.at(row), "Person"));
+        const QString bestand = list.GetStr(texts.at(row), "Bestand");
+        if (const auto cents = platform::parseCents(bestand)) {
+            EXPECT_EQ(list.balanceReads(row, *cents), platform::formatCents(*cents) == bestand) << bestand.toStdString();
+            EXPECT_FALSE(list.balanceReads(row, *cents + 1));
+        }
     }
     // The tables count exactly the rows that hold each name.
     for (quint32 id = 1; id < list.categoryNames().count(); ++id) {
@@ -66,11 +71,11 @@ std::unique_ptr<store::TcsvList> sampleLedger()
 {
     auto list = emptyLedger();
     addRecord(*list, {{"Beleg", "7"}, {"Datum", "03.02.2024"}, {"Kategorie", "Wohnen:Miete"}, {"Aus", "750,00"},
-                      {"Person", "Anna"}, {"ID", "2"}});
+                      {"Person", "Anna"}, {"ID", "2"}, {"Bestand", "-750,00"}});
     addRecord(*list, {{"Beleg", "12"}, {"Datum", "1.2.24"}, {"Kategorie", "Gehalt"}, {"Ein", " 2000,5 "},
-                      {"Aus", "3,00"}, {"Person", "Ben"}, {"ID", "3"}});
+                      {"Aus", "3,00"}, {"Person", "Ben"}, {"ID", "3"}, {"Bestand", "-0,00"}});
     addRecord(*list, {{"Beleg", "x"}, {"Datum", "31.02.2024"}, {"Kategorie", "Wohnen:Miete"}, {"Ein", "  "},
-                      {"Aus", "-1.234,5"}, {"ID", "4"}});
+                      {"Aus", "-1.234,5"}, {"ID", "4"}, {"Bestand", "0012,00"}});
     list->DataList.append(storedRow({{13, "bild"}, {3, "dreizehn nicht drei"}, {2, "05.05.2025"}, {7, "abc"}}));
     list->DataList.append(QString());
     return list;
@@ -87,6 +92,7 @@ TEST(TypedRows, StayTrueThroughEveryKindOfChange)
     } changes[] = {
         {"sfc of a stored field", [](store::TcsvList& l) { l.sfc("Aus", "12,50", 0); }},
         {"sfc of a missing field", [](store::TcsvList& l) { l.sfc("Person", "Cleo", 2); }},
+        {"sfc of the balance", [](store::TcsvList& l) { l.sfc("Bestand", "1234,05", 1); }},
         {"sfc emptying a field", [](store::TcsvList& l) { l.sfc("Kategorie", "", 1); }},
         {"sfc on the empty row", [](store::TcsvList& l) { l.sfc("Datum", "06.06.2026", 4); }},
         {"SetStr, then the row replaced",

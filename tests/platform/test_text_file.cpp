@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -141,3 +142,22 @@ TEST(TextFile, FolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
 }
 
 }  // namespace
+
+// Many lines are encoded in parts on several cores; every character, lone surrogates
+// included, must come out as one encoder writing line after line would write it.
+TEST(TextFile, BytesOfManyLinesAreTheEncodersLineByLine) {
+    const QStringList kinds = {
+        "plain ascii", "äöü €", QString::fromUtf16(u"emoji \U0001F600 pair"), QString(QChar(0xD800)),
+        QString(QChar(0xDC00)) + "low first", QString(QChar(0xD83D)) + "x", "", QString(QChar(0x07FF)),
+    };
+    for (const qsizetype count : {qsizetype(7), qsizetype(230'001)}) {
+        QStringList lines;
+        for (qsizetype i = 0; i < count; ++i)
+            lines.append(kinds.at(i % kinds.size()));
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QByteArray expected("\xEF\xBB\xBF");
+        for (const QString& line : lines)
+            expected += QByteArray(encoder.encode(line)) + '\n';
+        EXPECT_EQ(platform::textFileBytes({lines}), expected) << count;
+    }
+}
