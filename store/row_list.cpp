@@ -167,9 +167,17 @@ void NameTable::clear()
 
 RowList& RowList::operator=(const RowList& other)
 {
-    if (this != &other) {
-        m_fields = other.m_fields;
+    if (this != &other)
         *this = other.m_rows;
+    return *this;
+}
+
+RowList& RowList::operator=(RowList&& other)
+{
+    if (this != &other) {
+        QStringList rows = std::move(other.m_rows);
+        other.clear();  // left empty, its derived values with it
+        *this = std::move(rows);
     }
     return *this;
 }

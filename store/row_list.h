@@ -78,10 +78,12 @@ public:
 
     RowList() = default;
     RowList(const QStringList& rows) { *this = rows; }  // NOLINT: stands in for a QStringList
-    RowList(const RowList& other) { *this = other; }
+    RowList(const RowList& other) : m_fields(other.m_fields) { *this = other.m_rows; }
     RowList(RowList&&) noexcept = default;
+    // Assigned rows are typed for this list's fields, which its owner set, and count as
+    // a change now.
     RowList& operator=(const RowList& other);
-    RowList& operator=(RowList&&) noexcept = default;
+    RowList& operator=(RowList&& other);
     RowList& operator=(const QStringList& rows);
     RowList& operator=(QStringList&& rows);
 

@@ -108,6 +108,21 @@ TEST(TypedRows, StayTrueThroughEveryKindOfChange)
         {"category renamed in a booking", [](store::TcsvList& l) { l.sfc("Kategorie", "Wohnen:Nebenkosten", 2); }},
         {"reorder", [](store::TcsvList& l) { l.DataList.reorder(ledger::dateOrder(l)); }},
         {"rows assigned", [](store::TcsvList& l) { l.DataList = QStringList(l.DataList.rows()).mid(1); }},
+        // Rows typed for other definitions, or for none, are typed anew for this list's.
+        {"rows of a list numbered otherwise copied in",
+         [](store::TcsvList& l) {
+             store::TcsvList other;
+             QStringList reversed = FieldNames;
+             std::reverse(reversed.begin(), reversed.end());
+             other.NewcsvList(reversed.join(store::FieldSeparator));
+             other.DataList = l.DataList.rows();
+             l.DataList = other.DataList;
+         }},
+        {"rows made on their own moved in",
+         [](store::TcsvList& l) {
+             store::RowList rows = l.DataList.rows();
+             l.DataList = std::move(rows);
+         }},
         {"prepend and insert",
          [](store::TcsvList& l) {
              l.DataList.prepend(storedRow({{1, "100"}, {4, "Auto"}}));
