@@ -149,6 +149,8 @@ TEST(TextFile, BytesOfManyLinesAreTheEncodersLineByLine) {
     const QStringList kinds = {
         "plain ascii", "äöü €", QString::fromUtf16(u"emoji \U0001F600 pair"), QString(QChar(0xD800)),
         QString(QChar(0xDC00)) + "low first", QString(QChar(0xD83D)) + "x", "", QString(QChar(0x07FF)),
+        QString(QChar(0xFEFF)) + "mark first", QString::fromUtf16(u"\u0000\u0001\u0008\u001F"),
+        QString(QChar(0xD83D)),
     };
     for (const qsizetype count : {qsizetype(7), qsizetype(230'001)}) {
         QStringList lines;
