@@ -141,6 +141,21 @@ TEST(TypedRows, StayTrueThroughEveryKindOfChange)
     expectTrueToText(*list);
 }
 
+TEST(TypedRows, OddValuesAreTypedAsTheirTextsRead)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Beleg", "007"}, {"Datum", "29.02.2024"}, {"Kategorie", QString::fromUtf16(u"Bücher:\U0001F4DA")},
+                      {"Ein", "-0,00"}, {"Aus", "99999999999999999999,99"}, {"Person", QString::fromUtf16(u"Jürgen")},
+                      {"Bestand", "-0,05"}});
+    addRecord(*list, {{"Beleg", "123456789"}, {"Datum", "31.12.9999"}, {"Ein", "abc"}, {"Aus", "9223372036854775807"},
+                      {"ID", "9223372036854775807"}, {"Bestand", "1234567890,12"}});
+    list->DataList.append(storedRow({{6, "1,00"}, {6, "2,00"}, {1, ""}, {2, "1.1.24"}, {8, "0,00"}}));
+    expectTrueToText(*list);
+    // The highest receipt goes: the next highest is found again.
+    list->DataList.removeAt(1);
+    expectTrueToText(*list);
+}
+
 TEST(TypedRows, AreTrueAfterAReadAndAfterTheDefinitionsChange)
 {
     QTemporaryDir folder;
