@@ -150,7 +150,13 @@ TEST(TypedRows, OddValuesAreTypedAsTheirTextsRead)
     addRecord(*list, {{"Beleg", "123456789"}, {"Datum", "31.12.9999"}, {"Ein", "abc"}, {"Aus", "9223372036854775807"},
                       {"ID", "9223372036854775807"}, {"Bestand", "1234567890,12"}});
     list->DataList.append(storedRow({{6, "1,00"}, {6, "2,00"}, {1, ""}, {2, "1.1.24"}, {8, "0,00"}}));
+    // Rows up to 4095 characters keep their fields' places; longer ones are searched.
+    for (const qsizetype text : {4066, 4067})
+        list->DataList.append(storedRow({{3, QString(text, u'x')}, {2, "05.05.2024"}, {4, "Lang"}, {7, "1,00"}}));
+    EXPECT_EQ(list->DataList.last().size(), 4096);
     expectTrueToText(*list);
+    list->sfc("Aus", "2,00", 4);
+    list->DataList.move(4, 0);
     // The highest receipt goes: the next highest is found again.
     list->DataList.removeAt(1);
     expectTrueToText(*list);
