@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -235,8 +236,16 @@ QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStr
     const auto partBegin = [&](size_t part) { return lines.size() * part / parts; };
     const auto eachPart = [&](const auto& work) {
         std::vector<std::thread> helpers;
-        for (size_t part = 1; part < parts; ++part)
-            helpers.emplace_back(work, part);
+        helpers.reserve(parts);
+        size_t part = 1;
+        try {
+            for (; part < parts; ++part)
+                helpers.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does the parts left over.
+            for (; part < parts; ++part)
+                work(part);
+        }
         work(size_t(0));
         for (std::thread& helper : helpers)
             helper.join();

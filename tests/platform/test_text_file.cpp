@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/text_file.h"
 #include "tests/support/file_faults.h"
@@ -162,4 +165,37 @@ TEST(TextFile, BytesOfManyLinesAreTheEncodersLineByLine) {
             expected += QByteArray(encoder.encode(line)) + '\n';
         EXPECT_EQ(platform::textFileBytes({lines}), expected) << count;
     }
+}
+
+// With no room for another thread (address space limited as a full machine limits it),
+// the lines are still encoded, all on the calling thread.
+TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
+    QStringList lines;
+    for (int i = 0; i < 230'001; ++i)
+        lines.append(QStringLiteral("Zeile %1 äöü").arg(i));
+    QByteArray expected("\xEF\xBB\xBF");
+    expected += lines.join(u'\n').toUtf8() + '\n';
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the bytes and a little more, but not for a thread's stack.
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (!status.open(QIODevice::ReadOnly))
+            _exit(2);
+        const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
+        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(expected.size()) + (2u << 20);
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            _exit(platform::textFileBytes({lines}) == expected ? 0 : 1);
+        } catch (...) {
+            _exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
