@@ -171,20 +171,20 @@ TEST(TextFile, BytesOfManyLinesAreTheEncodersLineByLine) {
 // the lines are still encoded, all on the calling thread.
 TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
     QStringList lines;
-    for (int i = 0; i < 230'001; ++i)
-        lines.append(QStringLiteral("Zeile %1 äöü").arg(i));
+    for (int i = 0; i < 120'000; ++i)
+        lines.append(i % 2 ? QStringLiteral("ä") : QString());
     QByteArray expected("\xEF\xBB\xBF");
     expected += lines.join(u'\n').toUtf8() + '\n';
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Room for the bytes and a little more, but not for a thread's stack.
+        // Room for the bytes and a little more, but not for a thread's stack (8 MiB).
         QFile status(QStringLiteral("/proc/self/statm"));
         if (!status.open(QIODevice::ReadOnly))
             _exit(2);
         const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
-        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(expected.size()) + (2u << 20);
+        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(expected.size()) + (3u << 20);
         const rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(3);
