@@ -155,6 +155,8 @@ void TcsvList::refreshFieldCache() const
     // Appends made directly to Fieldlist show up as a changed size.
     if (m_cacheValid && m_cachedDefinitions == Fieldlist.size())
         return;
+    if (m_cacheValid)
+        m_changeCount = nextChangeStamp();
     m_keyCache.clear();
     m_nameCache.clear();
     for (const auto& definition : Fieldlist) {
@@ -194,6 +196,12 @@ const FieldKey& TcsvList::cachedFieldKey(const QString& fldName) const
     if (known == m_nameCache.cend())
         known = m_nameCache.insert(fldName, m_keyCache.value(fldName.toUpper()));
     return *known;
+}
+
+quint64 TcsvList::changeCount() const
+{
+    refreshFieldCache();
+    return std::max(m_changeCount, DataList.changeCount());
 }
 
 const RowList& TcsvList::typedRows() const

@@ -66,9 +66,10 @@ public:
     QByteArray fileBytes() const;
     // Drops the name-to-number cache; call after changing Fieldlist directly.
     void invalidateFieldCache();
-    // Grows with every change of the rows or the field definitions, so results derived
-    // from the list can tell whether they still hold.
-    quint64 changeCount() const { return std::max(m_changeCount, DataList.changeCount()); }
+    // Grows with every change of the rows or the field definitions (a definition
+    // appended directly to Fieldlist included), so results derived from the list can
+    // tell whether they still hold.
+    quint64 changeCount() const;
 
     // Where a field is found, for passes that read one field of many rows: resolve the
     // name once, then read each row with value().
@@ -130,7 +131,7 @@ private:
     mutable QHash<QString, FieldKey> m_nameCache;  // name as asked for -> same key
     mutable std::size_t m_cachedDefinitions = 0;  // Fieldlist.size() the caches were built for
     mutable bool m_cacheValid = false;
-    quint64 m_changeCount = 0;
+    mutable quint64 m_changeCount = 0;
 };
 
 // Appends one field (number, U+0008, value; U+0001 before it unless it is the first)

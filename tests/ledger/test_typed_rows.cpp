@@ -197,6 +197,11 @@ TEST(TypedRows, ChangeCountGrowsWithEveryChangeOfTheRows)
         [](store::TcsvList& l) { l.DataList.reorder({1, 0, 2, 3, 4}); },
         [](store::TcsvList& l) { l.DataList = QStringList(); },
         [](store::TcsvList& l) { l.AddFieldDef("Feldname\bNeu\x01Nr\b14"); },
+        [](store::TcsvList& l) {
+            l.Fieldlist.push_back(std::make_unique<store::TCSVFieldDef>());
+            l.Fieldlist.back()->Feldname = "Direkt";
+            l.Fieldlist.back()->Nr = "15";
+        },
         // Rows made before the last change (as a read parses into a list of its own)
         // must not bring back a count a cached result was taken at.
         [](store::TcsvList& l) {
