@@ -4,8 +4,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "ledger/balances.h"
 #include "ledger/fBeleg.h"
+#include "ledger/sort_keys.h"
 #include "ledger_rows.h"
+#include "platform/collation.h"
+#include "platform/formats.h"
+#include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -121,6 +126,55 @@ TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
     EXPECT_EQ(balances(),
               QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "5=1319,57", "99999999999999999999=1318,57"}));
     EXPECT_EQ(selectedBeleg(), "5");
+}
+
+// Each booking is put in its date place and only balances from there on are rewritten:
+// after every command the rows must lie in date order and hold the balances of a full
+// pass over the same rows.
+TEST_F(MainBookings, RowsStayInDateOrderWithTheBalancesOfAFullPass) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Ein", "100,00"}, {"ID", "1"}},
+               {{"Beleg", "2"}, {"Datum", "10.06.2024"}, {"Aus", "20,00"}, {"ID", "2"}},
+               {{"Beleg", "3"}, {"Datum", "20.06.2024"}, {"Aus", "1,00"}, {"ID", "3"}},
+               {{"Beleg", "2"}, {"Datum", "10.06.2024"}, {"Aus", "5,00"}, {"ID", "4"}}});
+    const auto expectAsAFullPass = [](const char* step) {
+        SCOPED_TRACE(step);
+        const store::TcsvList& list = *store::BookingList;
+        for (qint64 row = 1; row < list.DataList.size(); ++row)
+            EXPECT_LE(platform::compareText(ledger::recordSortKey(list, "Datum", row - 1),
+                                            ledger::recordSortKey(list, "Datum", row)),
+                      0)
+                << row;
+        store::TcsvList fresh = standardLedger();
+        fresh.DataList = list.DataList.rows();
+        const ledger::Balances full = ledger::computeBalances(fresh, platform::ui().today());
+        for (qint64 row = 0; row < list.DataList.size(); ++row)
+            EXPECT_EQ(list.gfc("Bestand", row), platform::formatCents(full.running[size_t(row)])) << row;
+    };
+    const struct {
+        const char* step;
+        bool income;
+        Typed typed;
+    } bookings[] = {
+        {"before all", false, {QDate(2024, 5, 1), "früh", "Haus", "", "", "7"}},
+        {"on a date already booked", true, {QDate(2024, 6, 10), "gleich", "Lohn", "", "", "3"}},
+        {"after all", false, {QDate(2024, 6, 30), "spät", "Haus", "", "", "2"}},
+    };
+    for (const auto& booking : bookings) {
+        interaction().expectModal(enter(booking.typed), "TF_Beleg");
+        booking.income ? window().sbInClick() : window().sbOutClick();
+        expectAsAFullPass(booking.step);
+    }
+
+    selectBeleg("3");
+    interaction().expectModal(enter({QDate(2024, 6, 2), "vorgezogen", "Haus", "", "", "1"}), "TF_Beleg");
+    window().sbEditClick();
+    expectAsAFullPass("date moved back");
+
+    selectBeleg("1");
+    interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");
+    window().sbDeleteClick();
+    expectAsAFullPass("first booking deleted");
+    EXPECT_EQ(store::BookingList->DataList.size(), 6);
 }
 
 TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
