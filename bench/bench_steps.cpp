@@ -104,12 +104,13 @@ double openBookingDialog(ledger::TFrm_Main& main, BenchInteraction& interaction)
     return opened;
 }
 
-// Read, row index, highest ID and balances, as opening a ledger does.
+// Read, row index, highest ID and balances, as opening a ledger does. Freeing the list
+// afterwards is no part of opening it, so it is not timed.
 double openLedger(const QString& ledgerPath) {
+    store::TcsvList list;
+    store::TRowIndex index;
     return timed([&] {
-        store::TcsvList list;
         list.ReadcsvFile(ledgerPath, store::StdFieldNames);
-        store::TRowIndex index;
         ledger::buildRowIndex(index, list, QStringLiteral("Datum"));
         ledger::highestId(list, 0);
         ledger::writeBalances(list, ledger::computeBalances(list, QDate::currentDate()).running);
