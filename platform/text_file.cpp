@@ -86,7 +86,26 @@ qsizetype utf8Size(const QString& line) {
 }
 
 constexpr size_t LinesPerPart = 50'000;
-constexpr size_t MaxEncodingThreads = 4;
+constexpr size_t MaxPartThreads = 4;
+
+// Runs work(0) .. work(parts - 1), each part on a thread of its own.
+template <typename Work>
+void forEachPart(size_t parts, const Work& work) {
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    size_t part = 1;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(work, part);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the parts left over.
+        for (; part < parts; ++part)
+            work(part);
+    }
+    work(size_t(0));
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 
 // memchr runs several times faster than std::count over a large ledger.
 qsizetype countLineFeeds(QByteArrayView bytes) {
@@ -99,8 +118,7 @@ qsizetype countLineFeeds(QByteArrayView bytes) {
 
 // One pass: each line is cut out of the bytes and decoded on its own, so one bad byte
 // costs only its own line.
-QStringList decodeLines(QByteArrayView bytes) {
-    bytes = withoutBom(bytes);
+QStringList decodeLinesSerially(QByteArrayView bytes) {
     const char* p = bytes.begin();
     const char* const end = bytes.end();
     QStringList lines;
@@ -169,6 +187,31 @@ bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
+QStringList decodeLines(QByteArrayView bytes, size_t parts) {
+    bytes = withoutBom(bytes);
+    if (parts <= 1)
+        return decodeLinesSerially(bytes);
+    // Every line feed ends a line, alone or after a CR, so a cut just behind one
+    // splits no line and no line end.
+    std::vector<const char*> cuts(parts + 1, bytes.end());
+    cuts[0] = bytes.begin();
+    for (size_t part = 1; part < parts; ++part) {
+        const char* const from = std::max(cuts[part - 1], bytes.begin() + qsizetype(bytes.size() * part / parts));
+        const void* lineFeed = std::memchr(from, '\n', bytes.end() - from);
+        cuts[part] = lineFeed ? static_cast<const char*>(lineFeed) + 1 : bytes.end();
+    }
+    std::vector<QStringList> partLines(parts);
+    forEachPart(parts, [&](size_t part) {
+        partLines[part] = decodeLinesSerially(QByteArrayView(cuts[part], cuts[part + 1]));
+    });
+    QStringList lines = std::move(partLines[0]);
+    lines.reserve(std::accumulate(partLines.begin(), partLines.end(), qsizetype(0),
+                                  [](qsizetype sum, const QStringList& part) { return sum + part.size(); }));
+    for (size_t part = 1; part < parts; ++part)
+        lines.append(std::move(partLines[part]));
+    return lines;
+}
+
 QString decodeText(const QByteArray& bytes) {
     if (auto utf8 = decodeStrictUtf8(withoutBom(bytes)))
         return *utf8;
@@ -204,7 +247,8 @@ std::optional<QStringList> readTextLines(const QString& path) {
         return std::nullopt;
     if (time)
         rememberFileStamp(path, *time, bytes);
-    return decodeLines(bytes);
+    const size_t parts = std::clamp<size_t>(size_t(countLineFeeds(bytes)) / LinesPerPart, 1, MaxPartThreads);
+    return decodeLines(bytes, parts);
 }
 
 bool endsWithLineBreak(const QString& path) {
@@ -231,25 +275,10 @@ QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStr
             lines.push_back(&line);
     }
     // Large files are encoded on several cores, each part straight into its place.
-    const size_t parts = lines.size() < LinesPerPart ? 1 : std::min<size_t>(MaxEncodingThreads, lines.size() / LinesPerPart);
+    const size_t parts = lines.size() < LinesPerPart ? 1 : std::min<size_t>(MaxPartThreads, lines.size() / LinesPerPart);
     std::vector<qsizetype> offsets(parts + 1, 0);
     const auto partBegin = [&](size_t part) { return lines.size() * part / parts; };
-    const auto eachPart = [&](const auto& work) {
-        std::vector<std::thread> helpers;
-        helpers.reserve(parts);
-        size_t part = 1;
-        try {
-            for (; part < parts; ++part)
-                helpers.emplace_back(work, part);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does the parts left over.
-            for (; part < parts; ++part)
-                work(part);
-        }
-        work(size_t(0));
-        for (std::thread& helper : helpers)
-            helper.join();
-    };
+    const auto eachPart = [&](const auto& work) { forEachPart(parts, work); };
     eachPart([&](size_t part) {
         qsizetype size = 0;
         for (size_t i = partBegin(part); i < partBegin(part + 1); ++i)

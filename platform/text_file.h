@@ -5,6 +5,7 @@
 // by line: a line that is valid UTF-8 is UTF-8, any other line windows-1252.
 // Every read and write remembers what the file held (see file_stamp.h).
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,9 @@ namespace platform {
 // Lines of the file; a final line break adds no empty line. nullopt when the file
 // cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path);
+// The lines of a file's bytes (a leading BOM skipped), cut into `parts` pieces at line
+// feeds and decoded on as many threads; the lines are the same for any count.
+QStringList decodeLines(QByteArrayView bytes, size_t parts);
 // Decodes bytes: strict UTF-8 (a leading BOM skipped), else windows-1252.
 QString decodeText(const QByteArray& bytes);
 QStringList splitLines(const QString& text);

@@ -52,6 +52,22 @@ TEST(TextFile, ReadsEachLineAsUtf8WhenItIsValidElseAsWindows1252) {
                                                 QStringLiteral("Ende")}));
 }
 
+// Cut into any number of parts, at every possible place, the bytes give the same lines.
+TEST(TextFile, DecodingInPartsGivesTheLinesOfOnePass) {
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"", {}},
+        {"\xEF\xBB\xBF" "Empf\xC3\xA4nger\r\nK\xE4se \x80\n\xE2\x82\xAC 5\r\xEF\xBB\xBF" "BOM\n\nEnde",
+         {"Empfänger", "Käse €", "€ 5", QStringLiteral("\uFEFFBOM"), "", "Ende"}},
+        {"a\r\n\r\nb\n\n", {"a", "", "b", ""}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"x\xC3\xA4\xE2\x82\xACy\n\xF0\x9F\x98\x80\n\xC3\r\xA4", {"xä€y", QString::fromUtf16(u"\U0001F600"), "Ã", "¤"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        for (size_t parts = 1; parts <= size_t(bytes.size()) + 1; ++parts)
+            EXPECT_EQ(decodeLines(bytes, parts), lines) << bytes.toStdString() << " in " << parts;
+    }
+}
+
 TEST(TextFile, TellsWhetherTheLastLineIsComplete) {
     QTemporaryDir dir;
     const std::pair<QByteArray, bool> cases[] = {
@@ -190,6 +206,43 @@ TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
             _exit(3);
         try {
             _exit(platform::textFileBytes({lines}) == expected ? 0 : 1);
+        } catch (...) {
+            _exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A large file is still read whole when no thread can be started for its parts.
+TEST(TextFile, ManyLinesAreDecodedWhenNoThreadCanBeStarted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gross.kvd");
+    QByteArray bytes("\xEF\xBB\xBF");
+    constexpr int Count = 100'001;  // two parts
+    for (int i = 0; i < Count; ++i)
+        bytes += i % 1000 ? QByteArray("\n") : QByteArray("K\xE4se\r\n");
+    writeBytes(path, bytes);
+    const QStringList expected = decodeLines(bytes, 1);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for a second copy of the bytes and for the parts' lines and all lines,
+        // but not for a thread's stack (8 MiB).
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (!status.open(QIODevice::ReadOnly))
+            _exit(2);
+        const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
+        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + 2 * rlim_t(bytes.size()) +
+                            2 * rlim_t(Count) * sizeof(QString) + (3u << 20);
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            _exit(readTextLines(path) == expected ? 0 : 1);
         } catch (...) {
             _exit(4);
         }
