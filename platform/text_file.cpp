@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 
 #include "platform/file_stamp.h"
+#include "platform/parts.h"
 
 namespace platform {
 
@@ -86,26 +85,6 @@ qsizetype utf8Size(const QString& line) {
 }
 
 constexpr size_t LinesPerPart = 50'000;
-constexpr size_t MaxPartThreads = 4;
-
-// Runs work(0) .. work(parts - 1), each part on a thread of its own.
-template <typename Work>
-void forEachPart(size_t parts, const Work& work) {
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts);
-    size_t part = 1;
-    try {
-        for (; part < parts; ++part)
-            helpers.emplace_back(work, part);
-    } catch (const std::system_error&) {
-        // No thread to be had: this one does the parts left over.
-        for (; part < parts; ++part)
-            work(part);
-    }
-    work(size_t(0));
-    for (std::thread& helper : helpers)
-        helper.join();
-}
 
 // memchr runs several times faster than std::count over a large ledger.
 qsizetype countLineFeeds(QByteArrayView bytes) {
@@ -247,8 +226,7 @@ std::optional<QStringList> readTextLines(const QString& path) {
         return std::nullopt;
     if (time)
         rememberFileStamp(path, *time, bytes);
-    const size_t parts = std::clamp<size_t>(size_t(countLineFeeds(bytes)) / LinesPerPart, 1, MaxPartThreads);
-    return decodeLines(bytes, parts);
+    return decodeLines(bytes, partsFor(size_t(countLineFeeds(bytes)), LinesPerPart));
 }
 
 bool endsWithLineBreak(const QString& path) {
@@ -275,11 +253,10 @@ QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStr
             lines.push_back(&line);
     }
     // Large files are encoded on several cores, each part straight into its place.
-    const size_t parts = lines.size() < LinesPerPart ? 1 : std::min<size_t>(MaxPartThreads, lines.size() / LinesPerPart);
+    const size_t parts = partsFor(lines.size(), LinesPerPart);
     std::vector<qsizetype> offsets(parts + 1, 0);
     const auto partBegin = [&](size_t part) { return lines.size() * part / parts; };
-    const auto eachPart = [&](const auto& work) { forEachPart(parts, work); };
-    eachPart([&](size_t part) {
+    forEachPart(parts, [&](size_t part) {
         qsizetype size = 0;
         for (size_t i = partBegin(part); i < partBegin(part + 1); ++i)
             size += utf8Size(*lines[i]) + 1;
@@ -290,7 +267,7 @@ QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStr
 
     QByteArray bytes(offsets.back(), Qt::Uninitialized);
     std::memcpy(bytes.data(), Utf8Bom.constData(), size_t(Utf8Bom.size()));
-    eachPart([&](size_t part) {
+    forEachPart(parts, [&](size_t part) {
         QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         char* out = bytes.data() + offsets[part];
         for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
