@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/formats.h"
+#include "platform/parts.h"
 
 namespace store {
 
@@ -16,6 +17,8 @@ constexpr int HighestNumber = 255;
 // The date index pads receipts to this many digits.
 constexpr qsizetype PlainReceiptDigits = 8;
 constexpr qint64 ReceiptFactor = 100'000'000;
+// Fewer rows are typed faster on one core than threads start.
+constexpr size_t RowsPerPart = 50'000;
 
 quint32 packSpan(int number, qsizetype start, qsizetype length)
 {
@@ -158,6 +161,15 @@ quint32 NameTable::idOf(QStringView text)
     return id;
 }
 
+std::vector<quint32> NameTable::adopt(const NameTable& other)
+{
+    std::vector<quint32> ids;
+    ids.reserve(other.m_names.size());
+    for (const QString& name : other.m_names)
+        ids.push_back(idOf(name));
+    return ids;
+}
+
 void NameTable::clear()
 {
     m_ids.clear();
@@ -204,21 +216,73 @@ void RowList::deriveAll() const
     m_persons.clear();
     m_highestBeleg = Highest();
     m_highestId = Highest();
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        Facts& facts = m_facts[size_t(row)];
-        locate(facts, m_rows.at(row));
-        type(facts, m_rows.at(row));
-        countIn(facts);
+    const size_t parts = platform::partsFor(size_t(m_rows.size()), RowsPerPart);
+    if (parts > 1) {
+        deriveInParts(parts);
+        return;
     }
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        derive(m_facts[size_t(row)], m_rows.at(row));
 }
 
-void RowList::locate(Facts& facts, const QString& row) const
+void RowList::deriveInParts(size_t parts) const
+{
+    struct Part {
+        std::vector<quint32> spans;
+        NameTable categories;
+        NameTable persons;
+        std::vector<quint32> categoryIds;  // the part's id -> the list's
+        std::vector<quint32> personIds;
+        size_t spanOffset = 0;
+    };
+    std::vector<Part> own(parts);
+    const auto firstRow = [&](size_t part) { return size_t(m_rows.size()) * part / parts; };
+    platform::forEachPart(parts, [&](size_t part) {
+        Part& mine = own[part];
+        const Tables tables{mine.spans, mine.categories, mine.persons};
+        for (size_t row = firstRow(part); row < firstRow(part + 1); ++row) {
+            locate(m_facts[row], m_rows.at(qsizetype(row)), mine.spans);
+            type(m_facts[row], m_rows.at(qsizetype(row)), tables);
+        }
+    });
+    // Names are taken in part after part, so ids come in the order of first rows, as
+    // one pass over all rows gives them.
+    size_t spans = 0;
+    for (Part& part : own) {
+        part.categoryIds = m_categories.adopt(part.categories);
+        part.personIds = m_persons.adopt(part.persons);
+        part.spanOffset = spans;
+        spans += part.spans.size();
+    }
+    m_spans.resize(spans);
+    platform::forEachPart(parts, [&](size_t part) {
+        const Part& mine = own[part];
+        std::copy(mine.spans.begin(), mine.spans.end(), m_spans.begin() + qsizetype(mine.spanOffset));
+        for (size_t row = firstRow(part); row < firstRow(part + 1); ++row) {
+            Facts& facts = m_facts[row];
+            facts.spanStart += quint32(mine.spanOffset);
+            facts.category = mine.categoryIds[facts.category];
+            facts.person = mine.personIds[facts.person];
+        }
+    });
+    for (const Facts& facts : m_facts)
+        countIn(facts);
+}
+
+void RowList::derive(Facts& facts, const QString& row) const
+{
+    locate(facts, row, m_spans);
+    type(facts, row, Tables{m_spans, m_categories, m_persons});
+    countIn(facts);
+}
+
+void RowList::locate(Facts& facts, const QString& row, std::vector<quint32>& spans) const
 {
     const char16_t tr1 = m_fields.tr1.unicode();
     const char16_t tr2 = m_fields.tr2.unicode();
     const char16_t* text = reinterpret_cast<const char16_t*>(row.utf16());
     const qsizetype size = row.size();
-    const size_t first = m_spans.size();
+    const size_t first = spans.size();
     bool indexed = size <= SpanLimit;
     for (qsizetype field = 0; indexed && field < size;) {
         qsizetype end = field;
@@ -231,25 +295,31 @@ void RowList::locate(Facts& facts, const QString& row) const
         if (valueStart > 0) {
             const int number = plainFieldNumber(QStringView(text + field, valueStart - 1 - field));
             // The first field of a number is the one a search finds.
-            const bool known = std::any_of(m_spans.begin() + qsizetype(first), m_spans.end(),
+            const bool known = std::any_of(spans.begin() + qsizetype(first), spans.end(),
                                            [&](quint32 span) { return spanNumber(span) == number; });
             if (number > 0 && !known)
-                m_spans.push_back(packSpan(number, valueStart, end - valueStart));
+                spans.push_back(packSpan(number, valueStart, end - valueStart));
         }
         field = end + 1;
-        indexed = m_spans.size() - first <= HighestNumber;
+        indexed = spans.size() - first <= HighestNumber;
     }
     facts.flags = indexed ? 0 : Unindexed;
     if (!indexed)
-        m_spans.resize(first);
+        spans.resize(first);
     facts.spanStart = quint32(first);
-    facts.spanCount = quint8(m_spans.size() - first);
+    facts.spanCount = quint8(spans.size() - first);
 }
 
 QStringView RowList::valueIn(const Facts& facts, const QString& row, const FieldKey& key) const
 {
+    return valueIn(facts, row, key, m_spans);
+}
+
+QStringView RowList::valueIn(const Facts& facts, const QString& row, const FieldKey& key,
+                             const std::vector<quint32>& spans) const
+{
     if (key.number > 0 && !(facts.flags & Unindexed)) {
-        const auto begin = m_spans.begin() + facts.spanStart;
+        const auto begin = spans.begin() + facts.spanStart;
         const auto end = begin + facts.spanCount;
         const auto span = std::find_if(begin, end, [&](quint32 s) { return spanNumber(s) == key.number; });
         return span == end ? QStringView() : QStringView(row).sliced(spanStart(*span), spanLength(*span));
@@ -265,32 +335,32 @@ QStringView RowList::value(qint64 row, const FieldKey& key) const
     return valueIn(m_facts[size_t(row)], m_rows.at(row), key);
 }
 
-void RowList::type(Facts& facts, const QString& row) const
+void RowList::type(Facts& facts, const QString& row, const Tables& tables) const
 {
     facts.flags &= Unindexed;
-    const QStringView date = valueIn(facts, row, m_fields.datum);
+    const QStringView date = valueIn(facts, row, m_fields.datum, tables.spans);
     facts.day = plainDay(date);
     if (facts.day != NoDay)
         facts.flags |= PlainDate;
-    const QStringView ein = valueIn(facts, row, m_fields.ein).trimmed();
+    const QStringView ein = valueIn(facts, row, m_fields.ein, tables.spans).trimmed();
     if (!ein.isEmpty())
         facts.flags |= EinNotBlank;
     facts.ein = ein.isEmpty() ? 0 : centsOrZero(ein);
-    const QStringView aus = valueIn(facts, row, m_fields.aus);
+    const QStringView aus = valueIn(facts, row, m_fields.aus, tables.spans);
     facts.aus = aus.isEmpty() ? 0 : centsOrZero(aus);
-    facts.category = m_categories.idOf(valueIn(facts, row, m_fields.kategorie));
-    facts.person = m_persons.idOf(valueIn(facts, row, m_fields.person));
+    facts.category = tables.categories.idOf(valueIn(facts, row, m_fields.kategorie, tables.spans));
+    facts.person = tables.persons.idOf(valueIn(facts, row, m_fields.person, tables.spans));
     facts.beleg = 0;
     facts.id = 0;
-    const QStringView beleg = valueIn(facts, row, m_fields.beleg);
+    const QStringView beleg = valueIn(facts, row, m_fields.beleg, tables.spans);
     if (countableNumber(beleg, facts.beleg))
         facts.flags |= HasBeleg;
     if (beleg.size() <= PlainReceiptDigits && std::all_of(beleg.begin(), beleg.end(), [](QChar c) { return digit(c) >= 0; }))
         facts.flags |= PlainReceipt;
-    if (countableNumber(valueIn(facts, row, m_fields.id), facts.id))
+    if (countableNumber(valueIn(facts, row, m_fields.id, tables.spans), facts.id))
         facts.flags |= HasId;
     facts.bestand = 0;
-    if (canonicalCents(valueIn(facts, row, m_fields.bestand), facts.bestand))
+    if (canonicalCents(valueIn(facts, row, m_fields.bestand, tables.spans), facts.bestand))
         facts.flags |= PlainBestand;
 }
 
@@ -396,9 +466,7 @@ void RowList::compactSpans() const
 void RowList::insert(qsizetype position, const QString& row)
 {
     Facts facts;
-    locate(facts, row);
-    type(facts, row);
-    countIn(facts);
+    derive(facts, row);
     m_rows.insert(position, row);
     m_facts.insert(m_facts.begin() + position, facts);
     m_changes = nextChangeStamp();
@@ -416,9 +484,7 @@ void RowList::replace(qsizetype row, const QString& text)
     Facts& facts = m_facts[size_t(row)];
     countOut(facts);
     m_rows[row] = text;
-    locate(facts, m_rows.at(row));
-    type(facts, m_rows.at(row));
-    countIn(facts);
+    derive(facts, m_rows.at(row));
     m_changes = nextChangeStamp();
     compactSpans();
 }

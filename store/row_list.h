@@ -59,6 +59,8 @@ public:
     quint32 idOf(QStringView text);
     const QString& name(quint32 id) const { return m_names.at(id); }
     quint32 count() const { return quint32(m_names.size()); }
+    // Takes in the names of `other` in its id order; for each of its ids, the id here.
+    std::vector<quint32> adopt(const NameTable& other);
     qint64 uses(quint32 id) const { return m_uses.at(id); }
     void use(quint32 id, qint64 delta) { m_uses[id] += delta; }
     void clear();
@@ -197,13 +199,25 @@ private:
         bool valid = true;
     };
 
+    // Where deriving rows puts field places and names: the list's own tables, or those
+    // of one part while several parts of the rows are derived at once.
+    struct Tables {
+        std::vector<quint32>& spans;
+        NameTable& categories;
+        NameTable& persons;
+    };
+
     void deriveAll() const;
-    void locate(Facts& facts, const QString& row) const;
-    void type(Facts& facts, const QString& row) const;
-    void untype(const Facts& facts) const;
+    void deriveInParts(size_t parts) const;
+    // Places, typed values and counts of one row, in the list's own tables.
+    void derive(Facts& facts, const QString& row) const;
+    void locate(Facts& facts, const QString& row, std::vector<quint32>& spans) const;
+    void type(Facts& facts, const QString& row, const Tables& tables) const;
     void countIn(const Facts& facts) const;
     void countOut(const Facts& facts) const;
     QStringView valueIn(const Facts& facts, const QString& row, const FieldKey& key) const;
+    QStringView valueIn(const Facts& facts, const QString& row, const FieldKey& key,
+                        const std::vector<quint32>& spans) const;
     qint64 highest(Highest& cache, Flag flag, qint64 Facts::*value, bool& found) const;
     void compactSpans() const;
 

@@ -186,6 +186,60 @@ TEST(TypedRows, AreTrueAfterAReadAndAfterTheDefinitionsChange)
     EXPECT_EQ(read.gfc("Ein", 3), "bild");
 }
 
+// Many rows assigned at once are typed in parts on several cores: ids, places and values
+// must be those that typing the rows one by one gives.
+TEST(TypedRows, RowsTypedInPartsEqualRowsTypedOneByOne)
+{
+    const QStringList sample = sampleLedger()->DataList.rows();
+    QStringList rows;
+    for (int i = 0; i < 120'000; ++i) {
+        if (i % 1000 == 0) {
+            rows << sample.at((i / 1000) % sample.size());
+            continue;
+        }
+        // Categories and persons first met in later parts, amid ones met before.
+        const int categories = i < 60'000 ? 40 : 90;
+        rows << storedRow({{1, QString::number(i % 9000)},
+                           {2, QStringLiteral("%1.%2.2024").arg(i % 28 + 1, 2, 10, QChar(u'0')).arg(i % 12 + 1, 2, 10, QChar(u'0'))},
+                           {4, "K" + QString::number(i % categories)},
+                           {7, QString::number(i % 500) + ",25"},
+                           {9, QString::number(i)},
+                           {10, i % 3 ? "P" + QString::number(i / 20'000) : QString()}});
+    }
+    rows[90'001] = storedRow({{3, QString(5000, u'x')}, {4, "Lang"}, {10, "Zuletzt"}});  // searched, not indexed
+
+    auto whole = emptyLedger();
+    whole->DataList = rows;
+    auto oneByOne = emptyLedger();
+    oneByOne->categoryNames();  // the fields made known before the first row comes
+    for (const QString& row : rows)
+        oneByOne->DataList.append(row);
+
+    const auto expectSameTable = [](const store::NameTable& parts, const store::NameTable& serial) {
+        ASSERT_EQ(parts.count(), serial.count());
+        for (quint32 id = 0; id < serial.count(); ++id) {
+            EXPECT_EQ(parts.name(id), serial.name(id)) << id;
+            EXPECT_EQ(parts.uses(id), serial.uses(id)) << id;
+        }
+    };
+    expectSameTable(whole->categoryNames(), oneByOne->categoryNames());
+    expectSameTable(whole->personNames(), oneByOne->personNames());
+    for (qint64 row = 0; row < rows.size(); ++row) {
+        ASSERT_EQ(whole->categoryId(row), oneByOne->categoryId(row)) << row;
+        ASSERT_EQ(whole->personId(row), oneByOne->personId(row)) << row;
+        ASSERT_EQ(whole->dayOf(row), oneByOne->dayOf(row)) << row;
+        ASSERT_EQ(whole->balanceChange(row), oneByOne->balanceChange(row)) << row;
+        ASSERT_EQ(whole->plainDateKey(row), oneByOne->plainDateKey(row)) << row;
+        for (const QString& name : FieldNames)
+            ASSERT_EQ(whole->gfc(name, row), oneByOne->gfc(name, row)) << name.toStdString() << row;
+    }
+    bool wholeFound = false;
+    bool serialFound = false;
+    EXPECT_EQ(whole->highestBeleg(wholeFound), oneByOne->highestBeleg(serialFound));
+    EXPECT_EQ(whole->highestId(wholeFound), oneByOne->highestId(serialFound));
+    EXPECT_TRUE(wholeFound && serialFound);
+}
+
 TEST(TypedRows, ChangeCountGrowsWithEveryChangeOfTheRows)
 {
     auto list = sampleLedger();
