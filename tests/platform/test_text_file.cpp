@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -183,29 +184,24 @@ TEST(TextFile, BytesOfManyLinesAreTheEncodersLineByLine) {
     }
 }
 
-// With no room for another thread (address space limited as a full machine limits it),
-// the lines are still encoded, all on the calling thread.
-TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
-    QStringList lines;
-    for (int i = 0; i < 120'000; ++i)
-        lines.append(i % 2 ? QStringLiteral("ä") : QString());
-    QByteArray expected("\xEF\xBB\xBF");
-    expected += lines.join(u'\n').toUtf8() + '\n';
+namespace {
 
+// Runs `works` in a child whose address space has `needed` bytes more than it uses, plus
+// a little, but no room for a thread's stack (8 MiB), as a full machine limits it.
+void expectWorksWithoutRoomForAThread(rlim_t needed, const std::function<bool()>& works) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Room for the bytes and a little more, but not for a thread's stack (8 MiB).
         QFile status(QStringLiteral("/proc/self/statm"));
         if (!status.open(QIODevice::ReadOnly))
             _exit(2);
         const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
-        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(expected.size()) + (3u << 20);
+        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + needed + (3u << 20);
         const rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(3);
         try {
-            _exit(platform::textFileBytes({lines}) == expected ? 0 : 1);
+            _exit(works() ? 0 : 1);
         } catch (...) {
             _exit(4);
         }
@@ -214,6 +210,19 @@ TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+
+// With no room for another thread the lines are still encoded, all on the calling thread.
+TEST(TextFile, ManyLinesAreEncodedWhenNoThreadCanBeStarted) {
+    QStringList lines;
+    for (int i = 0; i < 120'000; ++i)
+        lines.append(i % 2 ? QStringLiteral("ä") : QString());
+    QByteArray expected("\xEF\xBB\xBF");
+    expected += lines.join(u'\n').toUtf8() + '\n';
+    expectWorksWithoutRoomForAThread(rlim_t(expected.size()),
+                                     [&] { return platform::textFileBytes({lines}) == expected; });
 }
 
 // A large file is still read whole when no thread can be started for its parts.
@@ -226,29 +235,7 @@ TEST(TextFile, ManyLinesAreDecodedWhenNoThreadCanBeStarted) {
         bytes += i % 1000 ? QByteArray("\n") : QByteArray("K\xE4se\r\n");
     writeBytes(path, bytes);
     const QStringList expected = decodeLines(bytes, 1);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Room for a second copy of the bytes and for the parts' lines and all lines,
-        // but not for a thread's stack (8 MiB).
-        QFile status(QStringLiteral("/proc/self/statm"));
-        if (!status.open(QIODevice::ReadOnly))
-            _exit(2);
-        const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
-        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + 2 * rlim_t(bytes.size()) +
-                            2 * rlim_t(Count) * sizeof(QString) + (3u << 20);
-        const rlimit limit{room, room};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            _exit(3);
-        try {
-            _exit(readTextLines(path) == expected ? 0 : 1);
-        } catch (...) {
-            _exit(4);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A second copy of the bytes, the parts' lines and all lines.
+    const rlim_t needed = 2 * rlim_t(bytes.size()) + 2 * rlim_t(Count) * sizeof(QString);
+    expectWorksWithoutRoomForAThread(needed, [&] { return readTextLines(path) == expected; });
 }
