@@ -118,6 +118,10 @@ QString mainPart(const QString& entry) {
     return entry.section(CategorySeparator, 0, 0);
 }
 
+QString subPart(const QString& entry) {
+    return entry.section(CategorySeparator, 1);
+}
+
 QString cleanCategoryEntry(const QString& entry) {
     return cleanListLine(entry);
 }

@@ -37,6 +37,8 @@ bool categoryInBookings(const store::TcsvList& bookings, const QString& category
 
 // The text before the first ":" (the whole entry when it has none).
 QString mainPart(const QString& entry);
+// The text after the first ":" (empty when there is none); a sub-category may hold ":".
+QString subPart(const QString& entry);
 // A category entry ('Main' or 'Main:Sub') as bookings and "StdKat.dat" store it:
 // control characters, line breaks included, become blanks.
 QString cleanCategoryEntry(const QString& entry);

@@ -17,6 +17,7 @@
 #include "platform/date_field_tab.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
+#include "platform/memo_text.h"
 #include "platform/sign_colour.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
@@ -117,6 +118,12 @@ void TF_Beleg::SelectPerson(const QString& name) {
         cbPerson->setCurrentIndex(index);
 }
 
+void TF_Beleg::ShowPerson(const QString& name) {
+    SelectPerson(name);
+    if (cbPerson->currentIndex() < 0)
+        cbPerson->setEditText(name);
+}
+
 bool TF_Beleg::isNewBooking() const { return lbBuchung->text().contains(QStringLiteral("Neu")); }
 bool TF_Beleg::isIncome() const { return lbBuchung->text().contains(QStringLiteral("Einnahme")); }
 bool TF_Beleg::isPartMode() const { return windowTitle().contains(QStringLiteral("Splittbuchung")); }
@@ -129,7 +136,7 @@ bool TF_Beleg::AddBillData() {
         BookingInput input;
         input.beleg = edBeleg->text();
         input.date = dtp->date();
-        input.text = edBuchung->toPlainText();
+        input.text = platform::memoText(*edBuchung);
         input.payee = cbEmpfaenger->currentText();
         input.person = cbPerson->currentText();
         input.mainCategory = cbKat->currentText();
@@ -268,14 +275,14 @@ void TF_Beleg::bnVorlageClick() {
 void TF_Beleg::takeTemplate(const QString& line) {
     const QString person = templateField(line, tfPerson);
     if (!person.isEmpty())
-        SelectPerson(person);
+        ShowPerson(person);
     // A part of a split booking keeps its line breaks as U+0002.
     edBuchung->setPlainText(memoFromPartText(templateField(line, tfText)));
     const QString category = templateField(line, tfCategory);
     if (category.isEmpty())
         return;
-    cbKat->setEditText(store::GetToken(CategorySeparator, category, 1));
-    cbUKat->setEditText(store::GetToken(CategorySeparator, category, 2));
+    cbKat->setEditText(mainPart(category));
+    cbUKat->setEditText(subPart(category));
     cbEmpfaenger->setEditText(templateField(line, tfPayee));
     edBetrag->setText(templateField(line, tfAmount));
 }

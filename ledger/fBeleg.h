@@ -22,6 +22,9 @@ public:
     void SetBookingType(bool isNew, bool income);
     // Selects the entry of cbPerson equal to name ignoring case; none when the list lacks it.
     void SelectPerson(const QString& name);
+    // A stored person: the list's entry equal to name ignoring case, else the name as it
+    // stands, so that a person the persons list no longer holds is not lost.
+    void ShowPerson(const QString& name);
     // The DataList index of the booking being edited; its other fields are kept.
     void SetEditedRecord(qint64 record) { m_editedRecord = record; }
 

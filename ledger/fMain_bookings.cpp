@@ -8,7 +8,6 @@
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "store/data.h"
-#include "store/qk_tokens.h"
 
 namespace ledger {
 
@@ -81,14 +80,14 @@ void TFrm_Main::EditKontoEntry(qint64 P) {
         return;
     dialog.edBuchung->setPlainText(field("Buchungstext"));
     const QString category = field("Kategorie");
-    dialog.cbKat->setEditText(store::GetToken(CategorySeparator, category, 1));
-    dialog.cbUKat->setEditText(store::GetToken(CategorySeparator, category, 2));
+    dialog.cbKat->setEditText(mainPart(category));
+    dialog.cbUKat->setEditText(subPart(category));
     dialog.cbKatCloseup();
     const QString in = field("Ein");
     const QString out = field("Aus");
     dialog.edBetrag->setText(out.isEmpty() ? in : out);
     dialog.cbEmpfaenger->setEditText(field("Empfänger"));
-    dialog.SelectPerson(field("Person"));
+    dialog.ShowPerson(field("Person"));
     dialog.edBeleg->setText(field("Beleg"));
     dialog.lbID->setText(field("ID"));
     dialog.SetBookingType(false, !in.isEmpty());

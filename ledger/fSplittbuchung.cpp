@@ -5,12 +5,13 @@
 #include <QStyledItemDelegate>
 
 #include "ledger/booking_record.h"
+#include "ledger/categories.h"
 #include "ledger/fBeleg.h"
 #include "platform/date_field_tab.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
+#include "platform/memo_text.h"
 #include "store/data.h"
-#include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
 namespace ledger {
@@ -131,7 +132,7 @@ bool TF_Splittbuchung::showPartEditor(TF_Beleg& dialog) {
 }
 
 SplitPart TF_Splittbuchung::partFrom(const TF_Beleg& dialog) {
-    return {cleanPartValue(dialog.cbPerson->currentText()), partTextFromMemo(dialog.edBuchung->toPlainText()),
+    return {cleanPartValue(dialog.cbPerson->currentText()), partTextFromMemo(platform::memoText(*dialog.edBuchung)),
             cleanPartValue(dialog.cbKat->currentText() + u':' + dialog.cbUKat->currentText()),
             cleanPartValue(dialog.edBetrag->text())};
 }
@@ -197,7 +198,7 @@ void TF_Splittbuchung::sgSplittCellDblClick(int, int) {
     dialog.lbBuchung->setText(QStringLiteral("Ausgabe Bearbeiten"));
     dialog.dtp->setDate(dtp->date());
     dialog.edBeleg->setText(edBeleg->text());
-    dialog.SelectPerson(cell(row, colPerson));
+    dialog.ShowPerson(cell(row, colPerson));
     dialog.dtp->setEnabled(false);
     dialog.edBeleg->setEnabled(false);
     dialog.cbEmpfaenger->setEditText(cbSplittEmpfaenger->currentText());
@@ -206,8 +207,8 @@ void TF_Splittbuchung::sgSplittCellDblClick(int, int) {
     dialog.cbBuchType->setEnabled(false);
     dialog.edBetrag->setText(cell(row, colAmount));
     const QString category = cell(row, colCategory);
-    dialog.cbKat->setCurrentText(store::GetToken(u':', category, 1));
-    const QString sub = store::GetToken(u':', category, 2);
+    dialog.cbKat->setCurrentText(mainPart(category));
+    const QString sub = subPart(category);
     if (!sub.isEmpty()) {
         if (dialog.cbUKat->findText(sub) < 0)
             dialog.cbUKat->addItem(sub);

@@ -288,6 +288,21 @@ TEST_F(BookingDialog, TemplateFromAPartOfASplitBooking) {
     EXPECT_EQ(dialog.edBetrag->text(), "12");
 }
 
+// A name the lists of this computer lack is taken as it stands, and a sub-category
+// holding ":" stays whole.
+TEST_F(BookingDialog, TemplateKeepsNamesNoListHolds) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Winterreifen"}, {"Kategorie", "Auto:Reifen:Winter"},
+                                    {"Person", "Bernd"}, {"Aus", "400,00"}});
+    ledger::TF_Beleg dialog;
+    dialog.SetBookingType(true, false);
+    scripted->expectModal(chooseTemplate("winterreifen", 0), "TF_Vorlage");
+    dialog.bnVorlage->click();
+    EXPECT_EQ(dialog.cbPerson->currentText(), "Bernd");
+    EXPECT_EQ(dialog.cbPerson->count(), 2);
+    EXPECT_EQ(dialog.cbKat->currentText(), "Auto");
+    EXPECT_EQ(dialog.cbUKat->currentText(), "Reifen:Winter");
+}
+
 TEST_F(BookingDialog, TemplateWithoutCategoryOrSelectionTakesLittleOrNothing) {
     addRecord(*store::BookingList, {{"Buchungstext", "Trinkgeld"}, {"Person", "Ben"}, {"Aus", "2,00"}});
     ledger::TF_Beleg dialog;

@@ -198,12 +198,12 @@ TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
         "TF_Beleg");
     window().sbEditClick();
 
-    // The person is not in the persons list: the box opens empty and no "Person" is stored.
-    EXPECT_EQ(shown, QStringList({"Bearbeiten", "Einnahme", "10,00", "Wohnen", "Miete", "", "01.06.2024"}));
+    // The person is not in the persons list: the box shows the stored name, which stays.
+    EXPECT_EQ(shown, QStringList({"Bearbeiten", "Einnahme", "10,00", "Wohnen", "Miete", "Anna", "01.06.2024"}));
     const QStringList rows = fileRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(0), storedRow({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {4, "Wohnen:Miete"}, {6, "20,00"},
-                                     {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
+    EXPECT_EQ(rows.at(0), storedRow({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {10, "Anna"}, {4, "Wohnen:Miete"},
+                                     {6, "20,00"}, {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
     EXPECT_EQ(store::MaxID, 4);
     EXPECT_EQ(balances(), QStringList({"1=20,00", "2=19,00"}));
     EXPECT_EQ(selectedBeleg(), "1");
