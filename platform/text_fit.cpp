@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -21,8 +23,6 @@ namespace {
 constexpr int IconSpacing = 4;
 // The styles draw a combo box's text one pixel in from each side of its edit field.
 constexpr int ComboLabelInset = 2;
-// A line edit keeps two pixels free on either side of its text.
-constexpr int LineEditMargins = 4;
 
 // The caption as drawn: "&&" shows one "&", a single "&" marks the mnemonic and is not drawn.
 QString shownText(const QString& caption) {
@@ -85,25 +85,36 @@ int widestItem(const QComboBox& combo) {
     return widest;
 }
 
+// Only a fixed-choice box grows to its items: an editable box holds names the user typed,
+// of any length, and keeps the width its window gives it.
 int comboWidthNeeded(const QComboBox& combo) {
+    if (combo.isEditable())
+        return 0;
     QStyleOptionComboBox option;
     option.initFrom(&combo);
-    option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
     option.currentText = combo.currentText();
     const int available =
         combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
-    const int needed = widestItem(combo) + (combo.isEditable() ? LineEditMargins : ComboLabelInset);
-    return combo.width() + needed - available;
+    return combo.width() + widestItem(combo) + ComboLabelInset - available;
 }
 
-// The popup list is at least as wide as the box; it grows for an item wider than that.
+// The popup list is at least as wide as the box; it grows for an item wider than that,
+// but no wider than the screen, so that it never reaches past the screen's edges.
 void fitPopupWidth(QComboBox& combo) {
     QAbstractItemView* view = combo.view();
     view->ensurePolished();
     int width = view->sizeHintForColumn(0) + 2 * view->frameWidth();
     if (combo.count() > combo.maxVisibleItems())
         width += view->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = combo.screen()) {
+        // The list sits inside a framed pop-up, which has to fit the screen as well.
+        const QWidget* popup = view->parentWidget();
+        QMargins around = popup->contentsMargins();
+        if (popup->layout())
+            around += popup->layout()->contentsMargins();
+        width = std::min(width, screen->availableGeometry().width() - around.left() - around.right());
+    }
     view->setMinimumWidth(std::max(0, width));
 }
 

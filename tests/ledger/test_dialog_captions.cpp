@@ -1,5 +1,7 @@
 // Every window in each style: no caption of a button or check box and no item of a
-// combo box, in the box or in its popup list, is cut off or elided.
+// combo box, in the box or in its popup list, is cut off or elided, and no control runs
+// past its window's right edge. A name the user typed may be wider than an editable box,
+// which keeps its designed width; its popup list shows the name whole.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include "output/fPrintHTML.h"
 #include "output/fZeitber.h"
 #include "store/FSelectAdir.h"
+#include "store/data.h"
 #include "store/qk_Input_fmx.h"
 #include "tests/support/main_window_fixture.h"
 
@@ -40,6 +43,9 @@ namespace {
 
 const QString LongPerson = QStringLiteral("Maximiliane Wunderlich-Oberhausen");
 const QString LongCategory = QStringLiteral("Versicherungen und Altersvorsorge");
+const QString LongPayee =
+    QStringLiteral("Gemeinnützige Wohnungsbaugenossenschaft Oberhausen-Sterkrade eG, Abteilung Hausverwaltungen");
+const QStringList TypedNames = {LongPerson, LongCategory, LongPayee};
 
 QString shownText(QString text)
 {
@@ -85,8 +91,9 @@ bool captionFits(const QAbstractButton& button)
     return textWidth(button, button.text(), button.icon(), button.iconSize()) <= captionRoom(button);
 }
 
-// Every item fits the box's edit field (less the pixel the label keeps on each side), and
-// the popup list, once open, is as wide as its widest item needs.
+// Every item fits the box's edit field (less the pixel the label keeps on each side),
+// save a typed name in an editable box, and the popup list, once open, is as wide as its
+// widest item needs.
 QString comboCut(QComboBox& box)
 {
     QStyleOptionComboBox option;
@@ -96,6 +103,8 @@ QString comboCut(QComboBox& box)
     const int room =
         box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width() - 2;
     for (int i = 0; i < box.count(); ++i) {
+        if (box.isEditable() && TypedNames.contains(box.itemText(i)))
+            continue;
         if (textWidth(box, box.itemText(i), box.itemIcon(i), box.iconSize()) > room)
             return box.objectName() + QStringLiteral(" \"") + box.itemText(i) + u'"';
     }
@@ -117,7 +126,15 @@ void reveal(QWidget* page)
     QApplication::processEvents();
 }
 
-// Names every visible control whose text is cut off, on every page of the window.
+// A control that reaches past the window's right edge, like a box whose arrow is lost there.
+QString pastTheEdge(const QWidget& control, const QWidget& window)
+{
+    const int right = control.mapTo(&window, QPoint(control.width(), 0)).x();
+    return right > window.width() ? control.objectName() + QStringLiteral(" past the edge") : QString();
+}
+
+// Names every visible control whose text is cut off or which runs past the window's
+// edge, on every page of the window.
 QStringList cutTexts(QWidget& window)
 {
     QList<QWidget*> pages{&window};
@@ -126,17 +143,24 @@ QStringList cutTexts(QWidget& window)
             pages << stack->widget(i);
     }
     QStringList cut;
+    const auto note = [&cut](const QString& what) {
+        if (!what.isEmpty() && !cut.contains(what))
+            cut << what;
+    };
     for (QWidget* page : pages) {
         reveal(page);
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && !button->text().isEmpty() && !captionFits(*button) &&
-                !cut.contains(button->objectName()))
-                cut << button->objectName();
+            if (!button->isVisible())
+                continue;
+            if (!button->text().isEmpty() && !captionFits(*button))
+                note(button->objectName());
+            note(pastTheEdge(*button, window));
         }
         for (QComboBox* box : page->findChildren<QComboBox*>()) {
-            if (box->isVisible())
-                if (const QString boxCut = comboCut(*box); !boxCut.isEmpty() && !cut.contains(boxCut))
-                    cut << boxCut;
+            if (!box->isVisible())
+                continue;
+            note(comboCut(*box));
+            note(pastTheEdge(*box, window));
         }
     }
     return cut;
@@ -148,7 +172,9 @@ protected:
     {
         writeSetting("Design", "Menu", GetParam());
         writeSetting("Personen", "Namen", LongPerson + QChar(3) + "Ben" + QChar(3));
-        return createMainWindow();
+        ledger::TFrm_Main& w = createMainWindow();
+        store::PayeeList = QStringList{LongPayee, "Stadtwerke"};
+        return w;
     }
 };
 
@@ -184,9 +210,12 @@ TEST_P(WholeTextsTest, EveryDialogShowsEveryCaptionAndItemWhole)
     };
     for (const auto& [name, create] : dialogs) {
         std::unique_ptr<QDialog> dialog = create();
+        const int designedWidth = dialog->width();
         dialog->show();
         QApplication::processEvents();
         EXPECT_EQ(cutTexts(*dialog).join(", ").toStdString(), "") << name;
+        if (!dialog->isMaximized())  // as the preview opens, on purpose
+            EXPECT_LE(dialog->width(), designedWidth) << name;
         dialog->hide();
     }
 }
