@@ -6,6 +6,7 @@
 
 #include "ledger/booking_template_search.h"
 #include "ledger/categories.h"
+#include "platform/bar_icon.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 
@@ -54,8 +55,8 @@ private:
 TF_Vorlage::TF_Vorlage(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     setFixedSize(size());
-    bnToolOK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    bnToolESC->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    platform::setBarIcon(*bnToolOK, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    platform::setBarIcon(*bnToolESC, style()->standardIcon(QStyle::SP_DialogCancelButton));
     bnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
     m_model = new Model(this);

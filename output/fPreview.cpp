@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/bar_icon.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
@@ -29,8 +30,8 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::Form(parent), Timer1(new QTi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
-    bnPrint->setIcon(printIcon);
-    bnPrintDirect->setIcon(printIcon);
+    platform::setBarIcon(*bnPrint, printIcon);
+    platform::setBarIcon(*bnPrintDirect, printIcon);
     if (printIcon.isNull())
         bnPrintDirect->setText(QStringLiteral("Drucken"));  // a button without icon must still say what it does
     Timer1->setInterval(StartDelayMs);

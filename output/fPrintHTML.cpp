@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "output/uHelpHtmFMX.h"
+#include "platform/bar_icon.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "store/qk_tools_fmx.h"
@@ -35,8 +36,8 @@ void centreOnScreen(QWidget* window) {
 
 TF_PrintMail::TF_PrintMail(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    bnPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    bnESC->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    platform::setBarIcon(*bnPrint, QIcon::fromTheme(QStringLiteral("document-print")));
+    platform::setBarIcon(*bnESC, style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(bnPrint, &QToolButton::clicked, this, [this] { bnPrintClick(); });
     connect(bnESC, &QToolButton::clicked, this, [this] { setModalResult(platform::mrCancel); });

@@ -3,10 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
+
+#include "platform/link_colour.h"
 
 namespace platform {
 
@@ -48,7 +51,11 @@ HtmlPageDocument::HtmlPageDocument(ImageRequest imageRequest)
 
 HtmlPageDocument::~HtmlPageDocument() = default;
 
-void HtmlPageDocument::parse(const QString& html) { m_document->setHtml(html); }
+void HtmlPageDocument::parse(const QString& html) {
+    m_document->setHtml(html);
+    // The HTML may carry the link colour of a dark screen; on paper it would fade.
+    colourLinks(*m_document, PaperLink);
+}
 
 void HtmlPageDocument::generatePagesForPrint(double widthMm, double heightMm) {
     // The root frame's margin is kept free at the top and bottom of every page.
@@ -70,10 +77,19 @@ void HtmlPageDocument::paintPage(QPainter& painter, int page) const {
     painter.translate(0, -pageRect.top());
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = pageRect;
-    // Paper is white whatever style the program wears.
-    context.palette.setColor(QPalette::Text, Qt::black);
+    context.palette.setColor(QPalette::Text, PaperText);
     m_document->documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+QColor HtmlPageDocument::colourOf(const QString& text) const {
+    const QTextCursor found = m_document->find(text);
+    if (found.isNull())
+        return {};
+    QTextCursor at(m_document.get());
+    at.setPosition(found.selectionStart() + 1);
+    const QBrush brush = at.charFormat().foreground();
+    return brush.style() == Qt::NoBrush ? PaperText : brush.color();
 }
 
 QImage HtmlPageDocument::pageImage(int page, double scale) const {

@@ -3,6 +3,7 @@
 // in millimetres, renders each page as a picture and prints one sheet per page.
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -36,12 +37,17 @@ public:
     QImage pageImage(int page, double scale = 1.0) const;
     // Draws page `page` with its top left corner at the painter's origin, in layout pixels.
     void paintPage(QPainter& painter, int page) const;
+    // The colour the first occurrence of `text` is printed in; invalid when there is none.
+    QColor colourOf(const QString& text) const;
     // One sheet per page, scaled to the sheet, within the printer's page range.
     // False when the printer could not be started.
     bool print(QPrinter& printer) const;
 
     static constexpr double LayoutDpi = 96.0;
     static constexpr double PageMarginMm = 15.0;
+    // Paper is white whatever style the program wears, so its colours are fixed.
+    static inline const QColor PaperText{0x00, 0x00, 0x00};
+    static inline const QColor PaperLink{0x0b, 0x57, 0xd0};
 
 private:
     class Document;

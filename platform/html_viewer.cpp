@@ -8,6 +8,8 @@
 #include <QTextDocumentWriter>
 #include <QBuffer>
 
+#include "platform/link_colour.h"
+
 namespace platform {
 
 namespace {
@@ -57,7 +59,7 @@ void HtmlViewer::setPageHtml(const QString& html) {
     setUpdatesEnabled(false);
     setHtml(html);
     inlineServedImages();
-    colourLinks();
+    colourLinks(*document(), m_linkColor);
     setHighlightText(m_highlight);
     setUpdatesEnabled(true);
     viewport()->update();
@@ -160,29 +162,9 @@ void HtmlViewer::setHighlightText(const QString& text) {
     setExtraSelections(marks);
 }
 
-void HtmlViewer::colourLinks() {
-    QTextDocument* doc = document();
-    std::vector<std::pair<int, int>> links;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isAnchor() && !fragment.charFormat().anchorHref().isEmpty())
-                links.emplace_back(fragment.position(), fragment.position() + fragment.length());
-        }
-    }
-    QTextCharFormat colour;
-    colour.setForeground(m_linkColor);
-    for (const auto& [start, end] : links) {
-        QTextCursor cursor(doc);
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(colour);
-    }
-}
-
 void HtmlViewer::setLinkColor(const QColor& colour) {
     m_linkColor = colour;
-    colourLinks();
+    colourLinks(*document(), m_linkColor);
 }
 
 void HtmlViewer::setHighlightColor(const QColor& colour) {

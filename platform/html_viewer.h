@@ -58,7 +58,6 @@ protected:
 
 private:
     void inlineServedImages();
-    void colourLinks();
 
     ImageRequest m_imageRequest;
     QString m_highlight;

@@ -1,6 +1,9 @@
 // Every text and indicator of both shipped styles stands out from its background by at
-// least 4.5:1, read from the colours the style sets, not from drawn pixels.
+// least 4.5:1, every control and tool bar icon by 3:1, read from the colours the style
+// sets and the icons' own pixels, not from drawn windows. Printed help pages stay
+// readable on white under either style.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -11,24 +14,20 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "ledger/fVorlage.h"
+#include "output/fPrintHTML.h"
+#include "platform/bar_icon.h"
+#include "platform/contrast.h"
+#include "platform/html_page_document.h"
 #include "platform/html_viewer.h"
+#include "store/qk_tools_fmx.h"
 
 namespace {
-
-double luminance(const QColor& colour) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QString styleSheet(const QString& name) {
     QFile file(QStringLiteral(KOLVARENT_RESOURCES "/") + name);
@@ -50,18 +49,39 @@ struct Pair {
     QColor background;
 };
 
+void expectContrast(const std::vector<Pair>& pairs, double needed) {
+    for (const Pair& pair : pairs) {
+        ASSERT_TRUE(pair.text.isValid() && pair.background.isValid()) << pair.what;
+        EXPECT_GE(platform::contrastRatio(pair.text, pair.background), needed)
+            << pair.what << ": " << qPrintable(pair.text.name()) << " on " << qPrintable(pair.background.name());
+    }
+}
+
+// The icon's colour against the bar it sits on, in the style's colours.
+Pair iconOnBar(const char* what, const QAbstractButton& button) {
+    button.parentWidget()->ensurePolished();
+    return {what, platform::pictureColour(button.icon().pixmap(button.iconSize()).toImage()),
+            button.parentWidget()->palette().color(QPalette::Window)};
+}
+
 class StyleContrast : public ::testing::TestWithParam<const char*> {
 protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        store::SettingsFile = tmp.filePath("kv.cfg");
+        sheet = styleSheet(GetParam());
+        ASSERT_FALSE(sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+    }
     void TearDown() override { qApp->setStyleSheet({}); }
+
+    QTemporaryDir tmp;
+    QString sheet;
 };
 
 }  // namespace
 
 TEST_P(StyleContrast, TextsAndIndicatorsReachFourAndAHalfToOne) {
-    const QString sheet = styleSheet(GetParam());
-    ASSERT_FALSE(sheet.isEmpty());
-    qApp->setStyleSheet(sheet);
-
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* label = new QLabel("Text");
@@ -80,9 +100,13 @@ TEST_P(StyleContrast, TextsAndIndicatorsReachFourAndAHalfToOne) {
     for (QWidget* w : std::initializer_list<QWidget*>{label, disabled, positive, negative, heading, edit, button, table, help})
         layout->addWidget(w);
     window.show();
+    // A help page as "Thema drucken" hands it to the print preview.
+    help->setPageHtml("<p>Text <a href=\"Buchungen.htm\">Link</a></p>");
+    platform::HtmlPageDocument paper;
+    paper.parse(help->pageHtml());
 
     const QColor windowColour = label->palette().color(QPalette::Window);
-    const Pair pairs[] = {
+    expectContrast({
         {"label", label->palette().color(QPalette::WindowText), windowColour},
         {"disabled text", disabled->palette().color(QPalette::Disabled, QPalette::WindowText), windowColour},
         {"disabled text in a field", disabled->palette().color(QPalette::Disabled, QPalette::WindowText),
@@ -102,12 +126,21 @@ TEST_P(StyleContrast, TextsAndIndicatorsReachFourAndAHalfToOne) {
          ruleColour(sheet, "QCheckBox::indicator", "background-color")},
         {"menu entry chosen", ruleColour(sheet, "QMenu::item:selected", "color"),
          ruleColour(sheet, "QMenu::item:selected", "background-color")},
-    };
-    for (const Pair& pair : pairs) {
-        ASSERT_TRUE(pair.text.isValid() && pair.background.isValid()) << pair.what;
-        EXPECT_GE(contrast(pair.text, pair.background), 4.5)
-            << pair.what << ": " << qPrintable(pair.text.name()) << " on " << qPrintable(pair.background.name());
-    }
+        {"printed help text", paper.colourOf("Text"), Qt::white},
+        {"printed help link", paper.colourOf("Link"), Qt::white},
+    }, 4.5);
+}
+
+TEST_P(StyleContrast, ControlsAndToolBarIconsReachThreeToOne) {
+    output::TF_PrintMail preview;
+    ledger::TF_Vorlage templates;
+    expectContrast({
+        {"scroll bar handle", ruleColour(sheet, "QScrollBar::handle", "background-color"),
+         ruleColour(sheet, "QScrollBar:vertical", "background-color")},
+        iconOnBar("preview: close", *preview.bnESC),
+        iconOnBar("template: apply", *templates.bnToolOK),
+        iconOnBar("template: cancel", *templates.bnToolESC),
+    }, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedStyles, StyleContrast, ::testing::Values("SlateClassico.style", "SlateDark.style"),
