@@ -111,6 +111,11 @@ void DateField::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
             return event->accept();
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // For the dialog's default button; Qt's own handling would announce the old
+            // date as changed and so drop the typed text.
+            return event->ignore();
         default:
             return QDateEdit::keyPressEvent(event);
         }

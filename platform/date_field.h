@@ -20,8 +20,9 @@ class DateField : public QDateEdit {
 public:
     explicit DateField(QWidget* parent = nullptr);
 
-    // The date the user sees: what is typed is taken first. Empty when that is no date;
-    // the field then stays marked. Dialogs read the field through this, never date().
+    // The date the user sees: what is typed is taken first, so date() holds it afterwards.
+    // Empty when the text is no date; the field then stays marked. OK handlers call this
+    // first, since Return or a click on OK comes while the user may still be typing.
     std::optional<QDate> enteredDate();
     // Shows that the text is no date.
     bool isMarkedWrong() const;
