@@ -217,6 +217,17 @@ TEST_F(BookingDateTyping, TypedTextThatIsNoDateIsKeptMarkedAndRefused) {
     }
 }
 
+TEST_F(BookingDateTyping, ReturnWhileTypingPressesOkWithTheTypedDate) {
+    typeIntoNewDialog("31.02.2024");
+    scripted->expectMessage(platform::MessageKind::Warning, "„Datum“");
+    typeText(dialog->dtp, "⏎");
+    EXPECT_EQ(dialog->ModalResult(), platform::mrNone);
+
+    typeIntoNewDialog("1.3.24⏎");
+    EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
+    EXPECT_EQ(storedDate(), "01.03.2024");
+}
+
 TEST_F(BookingDateTyping, WrongDateIsMendedWhereItStands) {
     platform::DateField& field = typeIntoNewDialog("31.02.2024");
     scripted->expectMessage(platform::MessageKind::Warning, "„Datum“");

@@ -16,7 +16,8 @@ void pressKey(QWidget* target, Qt::Key key, const QString& text) {
 
 void typeText(QWidget* target, const QString& text) {
     static const QHash<QChar, Qt::Key> named{{u'←', Qt::Key_Left}, {u'→', Qt::Key_Right}, {u'↑', Qt::Key_Up},
-                                             {u'↓', Qt::Key_Down}, {u'⌫', Qt::Key_Backspace}, {u'⇥', Qt::Key_Tab}};
+                                             {u'↓', Qt::Key_Down}, {u'⌫', Qt::Key_Backspace}, {u'⇥', Qt::Key_Tab},
+                                             {u'⏎', Qt::Key_Return}};
     for (const QChar c : text) {
         if (named.contains(c))
             pressKey(target, named.value(c));
