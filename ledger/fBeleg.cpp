@@ -14,7 +14,6 @@
 #include "ledger/persons.h"
 #include "ledger/split_parts.h"
 #include "platform/collation.h"
-#include "platform/date_field_tab.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
 #include "platform/memo_text.h"
@@ -52,6 +51,8 @@ const QString SplitCategoryRefused =
     QStringLiteral("„Splittbuchung“ ist keine Kategorie für eine einfache Buchung; "
                    "eine aufgeteilte Ausgabe buchen Sie mit „Ausgabe gesplittet“.");
 
+const QString WrongDateRefused = QStringLiteral("Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
+
 }  // namespace
 
 TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent), m_main(mainForm) {
@@ -68,7 +69,6 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         box->view()->parentWidget()->installEventFilter(this);
     connect(dtp->calendarWidget(), &QCalendarWidget::clicked, this, &TF_Beleg::dtpClosePicker);
-    platform::tabLeavesDateField(dtp);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     cbKat->installEventFilter(this);
@@ -164,6 +164,11 @@ bool TF_Beleg::AddBillData() {
 }
 
 void TF_Beleg::bnOKClick() {
+    if (!dtp->enteredDate()) {
+        platform::showWarning(this, WrongDateRefused);
+        dtp->setFocus();
+        return;
+    }
     store::LastPerson = cbPerson->currentText();
     if (isSplitCategory(cbKat->currentText())) {
         platform::showWarning(this, SplitCategoryRefused);

@@ -7,7 +7,6 @@
 #include "ledger/booking_record.h"
 #include "ledger/categories.h"
 #include "ledger/fBeleg.h"
-#include "platform/date_field_tab.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/memo_text.h"
@@ -39,7 +38,6 @@ TF_Splittbuchung::TF_Splittbuchung(QWidget* parent) : platform::Form(parent) {
     setFixedSize(size());
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Image1->size()));
     sgSplitt->setItemDelegate(new PartCellDelegate(sgSplitt));
-    platform::tabLeavesDateField(dtp);
     sgSplitt->setColumnWidth(colPerson, 110);
     sgSplitt->setColumnWidth(colText, 230);
     sgSplitt->setColumnWidth(colCategory, 160);
@@ -242,8 +240,8 @@ void TF_Splittbuchung::Einzelbuchunglschen1Click() {
 
 void TF_Splittbuchung::bnOKClick() {
     auto refuse = [this](const QString& text) { platform::showWarning(this, text); };
-    if (!store::IsDate(dtp->text()))
-        return refuse(QStringLiteral("Bitte geben Sie ein gültiges Datum ein."));
+    if (!dtp->enteredDate())
+        return refuse(QStringLiteral("Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein."));
     if (edInhalt->text().isEmpty())
         return refuse(QStringLiteral("Bitte geben Sie eine zusammenfassende Beschreibung an."));
     if (cbSplittEmpfaenger->currentText().isEmpty())

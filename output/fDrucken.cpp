@@ -1,5 +1,6 @@
 #include "output/fDrucken.h"
 
+#include "platform/interaction.h"
 #include "store/data.h"
 
 namespace output {
@@ -7,10 +8,7 @@ namespace output {
 TF_Drucken::TF_Drucken(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     makeFixedSize();
-    connect(bnOK, &QPushButton::clicked, this, [this] {
-        bnOKClick();
-        setModalResult(platform::mrOk);
-    });
+    connect(bnOK, &QPushButton::clicked, this, &TF_Drucken::bnOKClick);
     connect(bnESC, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();
 }
@@ -22,9 +20,20 @@ void TF_Drucken::FormCreate() {
 }
 
 void TF_Drucken::bnOKClick() {
+    const auto refuse = [this](platform::DateField* field, const QString& name) {
+        platform::showWarning(this, QStringLiteral("Bitte geben Sie im Feld „%1“ ein gültiges Datum ein.").arg(name));
+        field->setFocus();
+    };
+    const auto from = dtVon->enteredDate();
+    const auto to = dtBis->enteredDate();
+    if (!from)
+        return refuse(dtVon, QStringLiteral("Zeitraum von"));
+    if (!to)
+        return refuse(dtBis, QStringLiteral("bis"));
     // A first day after the last is kept as it is: the list is then empty.
-    store::PrintFromDate = QDateTime(dtVon->date(), QTime(0, 0));
-    store::PrintToDate = QDateTime(dtBis->date(), QTime(0, 0));
+    store::PrintFromDate = QDateTime(*from, QTime(0, 0));
+    store::PrintToDate = QDateTime(*to, QTime(0, 0));
+    setModalResult(platform::mrOk);
 }
 
 }  // namespace output

@@ -1,6 +1,7 @@
 #pragma once
 // The print-period dialog: the first and last day of the bookings to print. Its OK
-// writes PrintFromDate and PrintToDate itself; the caller reads only the result.
+// writes PrintFromDate and PrintToDate itself and stays open on a date that is none;
+// the caller reads only the result.
 
 #include "platform/form.h"
 #include "ui_TF_Drucken.h"

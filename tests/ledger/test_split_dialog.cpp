@@ -13,6 +13,7 @@
 #include "ledger_rows.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -222,6 +223,30 @@ TEST_F(SplitDialogTest, OkNamesWhatIsMissingAndNeverFailsSilently) {
     dialog->bnOK->click();
     EXPECT_EQ(dialog->edSumme->text(), "12,5");
     EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
+}
+
+TEST_F(SplitDialogTest, OkTakesTheTypedDateOrNamesTheDateField) {
+    struct Case {
+        QString keys;
+        QDate taken;  // none: the typed text is no date
+    };
+    for (const Case& c : {Case{"1.3.24", QDate(2024, 3, 1)}, Case{"31.02.2024", QDate()}}) {
+        SCOPED_TRACE(c.keys.toStdString());
+        ledger::TF_Splittbuchung split(&window());
+        split.edInhalt->setText("Einkauf");
+        split.cbSplittEmpfaenger->setEditText("Markt");
+        split.SetParts({{"Anna", "a", "K:", "3"}, {"Ben", "b", "K:", "4"}});
+        split.show();
+        QApplication::setActiveWindow(&split);
+        split.dtp->setFocus(Qt::TabFocusReason);
+        testing_keys::typeText(split.dtp, c.keys);
+        if (!c.taken.isValid())
+            interaction().expectMessage(MessageKind::Warning, "Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
+        split.bnOK->click();
+        EXPECT_EQ(split.ModalResult(), c.taken.isValid() ? platform::mrOk : platform::mrNone);
+        EXPECT_EQ(split.Booking().date, c.taken.isValid() ? c.taken : store::DefaultBookingDate.date());
+        EXPECT_EQ(split.dtp->text(), c.taken.isValid() ? "01.03.2024" : c.keys);
+    }
 }
 
 TEST_F(SplitDialogTest, DeletingKeepsTheOtherRowsAndNeverTheLastOne) {

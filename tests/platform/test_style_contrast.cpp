@@ -23,9 +23,12 @@
 #include "output/fPrintHTML.h"
 #include "platform/bar_icon.h"
 #include "platform/contrast.h"
+#include "platform/date_field.h"
 #include "platform/html_page_document.h"
 #include "platform/html_viewer.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
+#include "tests/support/scripted_interaction.h"
 
 namespace {
 
@@ -97,13 +100,19 @@ TEST_P(StyleContrast, TextsAndIndicatorsReachFourAndAHalfToOne) {
     auto* button = new QPushButton("OK");
     auto* table = new QTableWidget(1, 1);
     auto* help = new platform::HtmlViewer;
-    for (QWidget* w : std::initializer_list<QWidget*>{label, disabled, positive, negative, heading, edit, button, table, help})
+    auto* wrongDate = new platform::DateField;
+    for (QWidget* w : std::initializer_list<QWidget*>{label, disabled, positive, negative, heading, edit, button, table,
+                                                      help, wrongDate})
         layout->addWidget(w);
     window.show();
     // A help page as "Thema drucken" hands it to the print preview.
     help->setPageHtml("<p>Text <a href=\"Buchungen.htm\">Link</a></p>");
     platform::HtmlPageDocument paper;
     paper.parse(help->pageHtml());
+    ScriptedInteractionScope scripted;  // the field asks the clock for the year window
+    wrongDate->setFocus();
+    testing_keys::typeText(wrongDate, "31.02.2024");
+    ASSERT_FALSE(wrongDate->enteredDate());
 
     const QColor windowColour = label->palette().color(QPalette::Window);
     expectContrast({
@@ -124,6 +133,9 @@ TEST_P(StyleContrast, TextsAndIndicatorsReachFourAndAHalfToOne) {
          ruleColour(sheet, "QCheckBox::indicator", "background-color")},
         {"ticked check box", ruleColour(sheet, "QCheckBox::indicator:checked", "background-color"),
          ruleColour(sheet, "QCheckBox::indicator", "background-color")},
+        {"date that is none", wrongDate->palette().color(QPalette::Text), wrongDate->palette().color(QPalette::Base)},
+        {"frame of a date that is none", ruleColour(sheet, "QDateEdit[dateWrong=\"true\"]", "border"),
+         ruleColour(sheet, "QDateEdit", "background-color")},
         {"menu entry chosen", ruleColour(sheet, "QMenu::item:selected", "color"),
          ruleColour(sheet, "QMenu::item:selected", "background-color")},
         {"printed help text", paper.colourOf("Text"), Qt::white},

@@ -1,6 +1,7 @@
 #include "tests/support/keys.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -14,8 +15,15 @@ void pressKey(QWidget* target, Qt::Key key, const QString& text) {
 }
 
 void typeText(QWidget* target, const QString& text) {
-    for (const QChar c : text)
-        pressKey(target, Qt::Key(c.toUpper().unicode()), QString(c));
+    static const QHash<QChar, Qt::Key> named{{u'←', Qt::Key_Left}, {u'→', Qt::Key_Right}, {u'↑', Qt::Key_Up},
+                                             {u'↓', Qt::Key_Down}, {u'⌫', Qt::Key_Backspace}, {u'⇥', Qt::Key_Tab},
+                                             {u'⏎', Qt::Key_Return}};
+    for (const QChar c : text) {
+        if (named.contains(c))
+            pressKey(target, named.value(c));
+        else
+            pressKey(target, Qt::Key(c.toUpper().unicode()), QString(c));
+    }
 }
 
 QWidget* tabFromFocus() {

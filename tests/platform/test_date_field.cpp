@@ -1,0 +1,38 @@
+// The date field on its own: what the program sets replaces what was typed, and the
+// marker of a text that is no date comes and goes with it.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/date_field.h"
+#include "tests/support/keys.h"
+#include "tests/support/scripted_interaction.h"
+
+namespace {
+
+TEST(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
+    ScriptedInteractionScope scripted;
+    QWidget window;
+    auto* field = new platform::DateField(&window);
+    field->setDate(QDate(2024, 6, 15));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus(Qt::TabFocusReason);
+
+    // A separator right after a full day, or with nothing typed, moves nowhere.
+    testing_keys::typeText(field, ".15..13.2024");
+    EXPECT_EQ(field->text(), "15.13.2024");
+    EXPECT_FALSE(field->enteredDate());
+    EXPECT_TRUE(field->isMarkedWrong());
+    testing_keys::typeText(field, "↑↓");  // stepping a text that is no date changes nothing
+    EXPECT_EQ(field->text(), "15.13.2024");
+    EXPECT_EQ(field->date(), QDate(2024, 6, 15));
+
+    field->setDate(QDate(2024, 2, 29));
+    EXPECT_EQ(field->text(), "29.02.2024");
+    EXPECT_FALSE(field->isMarkedWrong());
+    EXPECT_EQ(field->toolTip(), "");
+    EXPECT_EQ(field->enteredDate(), QDate(2024, 2, 29));
+}
+
+}  // namespace
