@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/formats.h"
 #include "platform/interaction.h"
@@ -23,21 +24,24 @@ bool isSeparator(QChar c) { return c == u'.' || c == u',' || c == u'-'; }
 
 struct Typed {
     QStringList sections{QString(), QString(), QString()};
-    int current = 0;
+    int current = 0;  // SectionCount once a separator has ended the year
+    QString beyond;   // keys typed after that: the text is then no date
 };
 
 Typed replay(int firstSection, const QString& keys) {
     Typed typed;
     typed.current = firstSection;
     for (const QChar key : keys) {
-        if (key == DateSeparator) {
+        if (typed.current == SectionCount) {
+            typed.beyond += key;
+        } else if (key == DateSeparator) {
             ++typed.current;
-            continue;
+        } else {
+            QString& section = typed.sections[typed.current];
+            section += key;
+            if (section.size() == SectionWidth[typed.current] && typed.current < SectionCount - 1)
+                ++typed.current;
         }
-        QString& section = typed.sections[typed.current];
-        section += key;
-        if (section.size() == SectionWidth[typed.current] && typed.current < SectionCount - 1)
-            ++typed.current;
     }
     return typed;
 }
@@ -122,8 +126,15 @@ void DateField::keyPressEvent(QKeyEvent* event) {
     }
     // The arrows go on from the section the typing ended in.
     if (typedSection >= 0)
-        setCurrentSection(SectionFlag[typedSection]);
+        setCurrentSection(SectionFlag[std::min(typedSection, SectionCount - 1)]);
     QDateEdit::keyPressEvent(event);
+}
+
+void DateField::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    // A date is typed from its day: Qt selects the year when Shift+Tab comes back.
+    if (event->reason() == Qt::BacktabFocusReason && !m_shownText)
+        setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void DateField::focusOutEvent(QFocusEvent* event) {
@@ -165,9 +176,13 @@ void DateField::typeKey(QChar key) {
         beginTyping();
 
     const Typed typed = replay(m_typing->firstSection, m_typing->keys);
-    const QString& section = typed.sections.at(typed.current);
-    const bool taken = key == DateSeparator ? !section.isEmpty() && typed.current < SectionCount - 1
-                                            : section.size() < SectionWidth[typed.current];
+    // Whatever follows a finished year is kept and shown, so that a whole date typed
+    // into the year section is seen to be wrong instead of making a year of its digits.
+    bool taken = true;
+    if (typed.current < SectionCount) {
+        const QString& section = typed.sections.at(typed.current);
+        taken = key == DateSeparator ? !section.isEmpty() : section.size() < SectionWidth[typed.current];
+    }
     if (!taken) {
         if (began)
             m_typing.reset();
@@ -199,17 +214,23 @@ void DateField::showTyping() {
             shown[i] = typed.sections.at(i);
     }
     m_shownText = shown.join(DateSeparator);
+    if (!typed.beyond.isEmpty())
+        *m_shownText += DateSeparator + typed.beyond;
     markWrong(false);  // decided when the typing ends
 
     QLineEdit* edit = lineEdit();
     const QSignalBlocker blocker(edit);
     edit->setText(*m_shownText);
-    const int start = sectionStart(shown, typed.current);
-    // The next section, not typed yet, is selected as Qt selects it.
-    if (typed.sections.at(typed.current).isEmpty())
-        edit->setSelection(start, int(shown.at(typed.current).size()));
-    else
-        edit->setCursorPosition(start + int(shown.at(typed.current).size()));
+    if (typed.current == SectionCount) {
+        edit->setCursorPosition(int(m_shownText->size()));
+    } else {
+        const int start = sectionStart(shown, typed.current);
+        // The next section, not typed yet, is selected as Qt selects it.
+        if (typed.sections.at(typed.current).isEmpty())
+            edit->setSelection(start, int(shown.at(typed.current).size()));
+        else
+            edit->setCursorPosition(start + int(shown.at(typed.current).size()));
+    }
     m_typing->caret = edit->cursorPosition();
 }
 

@@ -35,4 +35,33 @@ TEST(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
     EXPECT_EQ(field->enteredDate(), QDate(2024, 2, 29));
 }
 
+// Shift+Tab back into the field selects the day, as Tab does, so a whole date typed
+// then lands where it belongs; typed into the year section it shows as wrong instead of
+// making a year of its digits.
+TEST(DateField, AWholeDateIsNeverTakenForAYear) {
+    ScriptedInteractionScope scripted;
+    QWidget window;
+    auto* field = new platform::DateField(&window);
+    field->setDate(QDate(2024, 6, 15));
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    field->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
+    testing_keys::typeText(field, "1.3.2025");
+    EXPECT_EQ(field->enteredDate(), QDate(2025, 3, 1));
+
+    field->setSelectedSection(QDateTimeEdit::YearSection);
+    testing_keys::typeText(field, "31.12.2024");
+    EXPECT_EQ(field->text(), "01.03.31.12.2024");
+    EXPECT_FALSE(field->enteredDate());
+    EXPECT_TRUE(field->isMarkedWrong());
+
+    // A separator after a finished year alone changes nothing.
+    field->setDate(QDate(2024, 6, 15));
+    field->setSelectedSection(QDateTimeEdit::DaySection);
+    testing_keys::typeText(field, "2.7.2026.");
+    EXPECT_EQ(field->enteredDate(), QDate(2026, 7, 2));
+}
+
 }  // namespace
