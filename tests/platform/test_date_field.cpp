@@ -10,13 +10,21 @@
 
 namespace {
 
-TEST(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
-    ScriptedInteractionScope scripted;
+// A field showing 15.06.2024 in a shown, active window.
+class DateField : public testing::Test {
+protected:
+    void SetUp() override {
+        field->setDate(QDate(2024, 6, 15));
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    ScriptedInteractionScope scripted;  // the field asks the clock for the year window
     QWidget window;
-    auto* field = new platform::DateField(&window);
-    field->setDate(QDate(2024, 6, 15));
-    window.show();
-    QApplication::setActiveWindow(&window);
+    platform::DateField* field = new platform::DateField(&window);
+};
+
+TEST_F(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
     field->setFocus(Qt::TabFocusReason);
 
     // A separator right after a full day, or with nothing typed, moves nowhere.
@@ -38,14 +46,7 @@ TEST(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
 // Shift+Tab back into the field selects the day, as Tab does, so a whole date typed
 // then lands where it belongs; typed into the year section it shows as wrong instead of
 // making a year of its digits.
-TEST(DateField, AWholeDateIsNeverTakenForAYear) {
-    ScriptedInteractionScope scripted;
-    QWidget window;
-    auto* field = new platform::DateField(&window);
-    field->setDate(QDate(2024, 6, 15));
-    window.show();
-    QApplication::setActiveWindow(&window);
-
+TEST_F(DateField, AWholeDateIsNeverTakenForAYear) {
     field->setFocus(Qt::BacktabFocusReason);
     EXPECT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
     testing_keys::typeText(field, "1.3.2025");
