@@ -51,8 +51,6 @@ const QString SplitCategoryRefused =
     QStringLiteral("„Splittbuchung“ ist keine Kategorie für eine einfache Buchung; "
                    "eine aufgeteilte Ausgabe buchen Sie mit „Ausgabe gesplittet“.");
 
-const QString WrongDateRefused = QStringLiteral("Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
-
 }  // namespace
 
 TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent), m_main(mainForm) {
@@ -165,7 +163,7 @@ bool TF_Beleg::AddBillData() {
 
 void TF_Beleg::bnOKClick() {
     if (!dtp->enteredDate()) {
-        platform::showWarning(this, WrongDateRefused);
+        platform::showWarning(this, platform::wrongDateMessage(QStringLiteral("Datum")));
         dtp->setFocus();
         return;
     }

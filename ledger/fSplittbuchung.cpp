@@ -241,7 +241,7 @@ void TF_Splittbuchung::Einzelbuchunglschen1Click() {
 void TF_Splittbuchung::bnOKClick() {
     auto refuse = [this](const QString& text) { platform::showWarning(this, text); };
     if (!dtp->enteredDate())
-        return refuse(QStringLiteral("Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein."));
+        return refuse(platform::wrongDateMessage(QStringLiteral("Datum")));
     if (edInhalt->text().isEmpty())
         return refuse(QStringLiteral("Bitte geben Sie eine zusammenfassende Beschreibung an."));
     if (cbSplittEmpfaenger->currentText().isEmpty())

@@ -21,7 +21,7 @@ void TF_Drucken::FormCreate() {
 
 void TF_Drucken::bnOKClick() {
     const auto refuse = [this](platform::DateField* field, const QString& name) {
-        platform::showWarning(this, QStringLiteral("Bitte geben Sie im Feld „%1“ ein gültiges Datum ein.").arg(name));
+        platform::showWarning(this, platform::wrongDateMessage(name));
         field->setFocus();
     };
     const auto from = dtVon->enteredDate();

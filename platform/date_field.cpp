@@ -271,4 +271,8 @@ void DateField::markWrong(bool wrong) {
     update();
 }
 
+QString wrongDateMessage(const QString& fieldName) {
+    return QStringLiteral("Bitte geben Sie im Feld „%1“ ein gültiges Datum ein.").arg(fieldName);
+}
+
 }  // namespace platform

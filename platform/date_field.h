@@ -59,4 +59,7 @@ private:
     std::optional<Typing> m_typing;
 };
 
+// What an OK says when the field named `fieldName` holds no date.
+QString wrongDateMessage(const QString& fieldName);
+
 }  // namespace platform
