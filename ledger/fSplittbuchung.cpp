@@ -262,7 +262,7 @@ void TF_Splittbuchung::bnOKClick() {
     if (sgSplitt->rowCount() <= 1)
         return refuse(QStringLiteral("Bitte geben Sie mehrere Einzelbuchungen an."));
 
-    // Compared in units of 1/10000, so a part of 20,005 does not pass for 20,00.
+    // Compared in units of 1/10000, so a total of 20,005 does not pass for parts of 20,00.
     qint64 sum = 0;
     const QStringList partAmounts = amounts();
     for (const QString& amount : partAmounts)
