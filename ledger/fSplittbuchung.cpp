@@ -9,6 +9,7 @@
 #include "ledger/fBeleg.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
+#include "platform/interaction.h"
 #include "platform/memo_text.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -19,6 +20,12 @@ namespace {
 
 const QString BaseAddCaption = QStringLiteral("Neue Ausgabe buchen... (Splittbuchung)");
 const QString BaseEditCaption = QStringLiteral("Ausgabe bearbeiten... (Splittbuchung)");
+
+// A part is money: the evaluation adds the parts in cents, where a third decimal is lost.
+QString wholeCentsMessage(const QString& fieldName) {
+    return QStringLiteral("Bitte geben Sie im Feld „%1“ einen Betrag mit höchstens zwei Nachkommastellen ein.")
+        .arg(fieldName);
+}
 
 // Cells hold the stored form; a part's line breaks are shown as blanks.
 class PartCellDelegate : public QStyledItemDelegate {
@@ -122,9 +129,15 @@ QString TF_Splittbuchung::partCaption(const QString& base) const {
 
 bool TF_Splittbuchung::showPartEditor(TF_Beleg& dialog) {
     while (dialog.ShowModal() == platform::mrOk) {
-        // The parts are summed later; an amount that is no number is refused right here.
-        if (platform::guarded(&dialog, [&] { typedAmountCents(dialog.edBetrag->text()); }))
-            return true;
+        // The parts are summed later; an amount that is no number is refused right here,
+        // and so is one finer than cents.
+        const QString amount = dialog.edBetrag->text();
+        if (platform::guarded(&dialog, [&] { typedAmountCents(amount); })) {
+            if (platform::isWholeCents(amount))
+                return true;
+            platform::showWarning(&dialog, wholeCentsMessage(QString(dialog.lbBetrag->text()).remove(u'&')));
+        }
+        dialog.edBetrag->setFocus();
     }
     return false;
 }
@@ -249,10 +262,19 @@ void TF_Splittbuchung::bnOKClick() {
     if (sgSplitt->rowCount() <= 1)
         return refuse(QStringLiteral("Bitte geben Sie mehrere Einzelbuchungen an."));
 
-    // Compared in units of 1/10000, so a part of 20,005 does not pass for 20,00.
+    // Compared in units of 1/10000, so a total of 20,005 does not pass for parts of 20,00.
     qint64 sum = 0;
-    for (const QString& amount : amounts())
+    const QStringList partAmounts = amounts();
+    for (const QString& amount : partAmounts)
         sum = platform::addCents(sum, tenThousandthsFromText(amount));  // a non-number shows the error box
+    // A part read from the ledger may be finer than cents; it is mended in its editor.
+    for (int row = 0; row < partAmounts.size(); ++row) {
+        if (!platform::isWholeCents(partAmounts.at(row))) {
+            sgSplitt->selectRow(row);
+            sgSplitt->setFocus();
+            return refuse(wholeCentsMessage(sgSplitt->horizontalHeaderItem(colAmount)->text()));
+        }
+    }
     if (sum == 0)
         return refuse(QStringLiteral("Die Summe der Einzelbuchungen darf nicht 0 sein."));
     const qint64 given = parseTenThousandths(edSumme->text()).value_or(0);

@@ -194,6 +194,18 @@ QString formatCents(qint64 cents) { return formatAmount(cents, false); }
 
 QString formatCentsGrouped(qint64 cents) { return formatAmount(cents, true); }
 
+bool isWholeCents(QStringView text) {
+    const QStringView s = text.trimmed();
+    const qsizetype comma = s.indexOf(DecimalSeparator);
+    if (comma < 0)
+        return true;
+    for (qsizetype pos = comma + 3; pos < s.size(); ++pos) {
+        if (s[pos] != u'0')
+            return false;
+    }
+    return true;
+}
+
 std::optional<qint64> parseInt64(const QString& text) { return parseInt64(QStringView(text)); }
 
 std::optional<qint64> parseInt64(QStringView text) {

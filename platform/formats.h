@@ -30,6 +30,10 @@ qint64 addCents(qint64 a, qint64 b);
 QString formatCents(qint64 cents);
 // "1.234,50" with thousands separators.
 QString formatCentsGrouped(qint64 cents);
+// False when a number's text holds a digit other than 0 beyond the second decimal
+// ("10,125"), which cents cannot hold; "10,120" is whole cents. Says nothing of whether
+// the text is a number: parse it first.
+bool isWholeCents(QStringView text);
 
 // Strict parse of an integer (optional sign, digits only, blanks around ignored);
 // nullopt on overflow.

@@ -1,16 +1,21 @@
 // Opening a booking with the edit command and pressing Ok without a change keeps every
-// stored field, whatever names the lists of this computer hold; the same for every part
-// of a split booking opened in its editor.
+// stored field, whatever names the lists of this computer hold and in whatever letter
+// case; the same for every part of a split booking opened in its editor. Before Ok the
+// focus passes through every control, as a user's clicks and Tabs do.
 
+#include <QApplication>
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
 
 #include "ledger/fBeleg.h"
 #include "ledger/fSplittbuchung.h"
+#include "ledger/fVorlage.h"
 #include "ledger_rows.h"
 #include "platform/text_file.h"
 #include "store/data.h"
+#include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -46,7 +51,17 @@ const std::vector<Booking> Ledger = {
     {{"Beleg", "8"}, {"Datum", "08.06.2024"}, {"Buchungstext", "Wocheneinkauf"}, {"Empfänger", "Markt am Ring"},
      {"Person", "Splitt"}, {"Kategorie", "Splittbuchung"}, {"Aus", "40,00"}, {"Splittbuchung", SplitParts},
      {"Datalink", "12"}, {"ID", "8"}},
+    {{"Beleg", "9"}, {"Datum", "09.06.2024"}, {"Buchungstext", "Miete Mai"}, {"Kategorie", "Wohnen:MIETE"},
+     {"Aus", "800,00"}, {"ID", "9"}},
+    {{"Beleg", "10"}, {"Datum", "10.06.2024"}, {"Buchungstext", "Miete Juni"}, {"Kategorie", "Wohnen:Miete"},
+     {"Aus", "800,00"}, {"ID", "10"}},
 };
+
+// The category and payee lists of this computer hold the names of the bookings in
+// another letter case.
+const QStringList Categories = {"hobby:MODELLBAU", "AUTO:reifen:winter", "lebensmittel:BÄCKER", "SCHULE",
+                                "wohnen:miete"};
+const QStringList Payees = {"KIOSK AM ECK", "markt am ring"};
 
 using Fields = QMap<QString, QString>;  // field number -> value
 
@@ -75,6 +90,9 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
+        const QString dataDir = store::IncludeTrailingSlash(store::DataDir);
+        ASSERT_TRUE(platform::writeTextLines(dataDir + "StdKat.dat", Categories));
+        ASSERT_TRUE(platform::writeTextLines(dataDir + "Empfaenger.dat", Payees));
         ASSERT_TRUE(saveLedger(defaultLedgerPath(), Ledger));
         createMainWindow();
     }
@@ -101,12 +119,29 @@ protected:
         ADD_FAILURE() << "no booking " << id.toStdString();
     }
 
+    // Gives the focus to every control the user can reach, in tab order, then clicks into
+    // `last` and presses Return there, which is Ok: Qt's boxes act on leaving and on Return.
+    static int passThroughAndReturn(QDialog& dialog, QWidget* last) {
+        QApplication::setActiveWindow(&dialog);
+        for (QWidget* control = dialog.nextInFocusChain(); control != &dialog; control = control->nextInFocusChain()) {
+            if (control->window() == &dialog && control->isVisible() && control->isEnabled() &&
+                (control->focusPolicy() & Qt::TabFocus))
+                control->setFocus(Qt::TabFocusReason);
+        }
+        last->setFocus(Qt::MouseFocusReason);
+        testing_keys::pressKey(last, Qt::Key_Return, "\r");
+        const int result = ScriptedInteraction::resultOf(dialog);
+        EXPECT_EQ(result, platform::mrOk) << "Return in " << last->objectName().toStdString() << " was no Ok";
+        return result;
+    }
+
+    // The payee box is disabled in a part's editor.
     void expectOkWithoutChange() {
         interaction().expectModal(
             [](QDialog& shown) {
                 auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
+                QWidget* last = dialog.cbEmpfaenger->isEnabled() ? dialog.cbEmpfaenger : dialog.cbKat;
+                return passThroughAndReturn(dialog, last);
             },
             "TF_Beleg");
     }
@@ -121,8 +156,7 @@ protected:
                     expectOkWithoutChange();
                     dialog.Einzelbuchungbearbeiten1Click();
                 }
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
+                return passThroughAndReturn(dialog, dialog.cbSplittEmpfaenger);
             },
             "TF_Splittbuchung");
     }
@@ -150,6 +184,34 @@ TEST_F(EditWithoutChange, KeepsEveryStoredField) {
     EXPECT_EQ(storedBookings().keys(), expected.keys());
     // The lists of this computer are not filled from the bookings by an edit.
     EXPECT_EQ(store::PersonNames, QString("Anna") + QChar(3) + "Ben" + QChar(3));
+    EXPECT_EQ(store::PayeeList, Payees);
+}
+
+// A new booking taken over from an earlier one stores the names as that one holds them.
+TEST_F(EditWithoutChange, TemplateKeepsTheSpellingOfItsBooking) {
+    interaction().expectModal(
+        [this](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            interaction().expectModal(
+                [](QDialog& templates) {
+                    auto& chooser = dynamic_cast<ledger::TF_Vorlage&>(templates);
+                    chooser.edFind->setText("bausatz");
+                    chooser.bnStart->click();
+                    chooser.bnToolOK->click();
+                    return ScriptedInteraction::resultOf(chooser);
+                },
+                "TF_Vorlage");
+            dialog.bnVorlage->click();
+            return passThroughAndReturn(dialog, dialog.cbEmpfaenger);
+        },
+        "TF_Beleg");
+    window().sbOutClick();
+
+    const Fields stored = storedBookings().value("11");
+    EXPECT_EQ(stored.value("3"), "Bausatz");
+    EXPECT_EQ(stored.value("4"), "Hobby:Modellbau");
+    EXPECT_EQ(stored.value("5"), "Kiosk am Eck");
+    EXPECT_EQ(stored.value("7"), "30,00");
 }
 
 }  // namespace

@@ -195,6 +195,24 @@ TEST_F(MainEvaluation, ChosenPeriodComesFromThePeriodDialog) {
               "Ausgaben für: Alle Hauptkategorien ( 01.12.2023 - 10.03.2024 ) Summe: 139,00");
 }
 
+// The parts of a split booking hold whole cents, so what the evaluation adds per category,
+// per person and in total is the booking's own total to the cent.
+TEST_F(MainEvaluation, SplitBookingPartsAddUpToItsTotal) {
+    const QString parts = QString("Anna") + E + "Miete" + E + "Haus:Miete" + E + "10,13" + E + S + "Ben" + E +
+                          "Brot" + E + "Essen:" + E + "10,12" + E;
+    ledger::TFrm_Main& main = startWith({
+        {{"Beleg", "1"}, {"Datum", "05.06.2024"}, {"Buchungstext", "Halbe-halbe"}, {"Empfänger", "Markt"},
+         {"Kategorie", "Splittbuchung"}, {"Person", "Splitt"}, {"Aus", "20,25"}, {"ID", "1"},
+         {"Splittbuchung", parts}},
+    });
+    main.bnAuswClick();
+
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 0", "Essen | 10,12", "Gehalt | 0", "Haus | 10,13"}));
+    EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 10,13", "Ben: 10,12"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 20,25 €");
+    EXPECT_TRUE(main.FrBarChart1->ChartHeader->text().endsWith("Summe: 20,25"));
+}
+
 TEST_F(MainEvaluation, ABookingWithAnInvalidDateMarksTheResultIncomplete) {
     ledger::TFrm_Main& main = startWith({
         {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "5,00"}},

@@ -162,12 +162,50 @@ TEST_F(SplitDialogTest, SumLabelAddsThePartsExactlyAndRefusesAFullStop) {
     dialog->edSumme->setText("1");
     expectPart({"Anna", "Brot", "Essen", "", "1.000", ""});
     interaction().expectMessage(MessageKind::Error, "'1.000' ist kein gültiger Gleitkommawert.");
-    expectPart({"", "", "", "", "0,005", ""});
-    expectPart({"", "Butter", "", "", "", ""});  // preset with the first part's 0,005
+    expectPart({"", "", "", "", "0,5", ""});
+    expectPart({"", "Butter", "", "", "", ""});  // preset with the first part's 0,5
     dialog->bnAdd->click();
     dialog->bnAdd->click();
-    EXPECT_EQ(column(ledger::TF_Splittbuchung::colAmount), (QStringList{"0,005", "0,005"}));
+    EXPECT_EQ(column(ledger::TF_Splittbuchung::colAmount), (QStringList{"0,5", "0,5"}));
+    EXPECT_EQ(dialog->lbSumme->text(), "1,00 € (Differenz: 0,00)");
+
+    // Parts finer than cents come only from a stored ledger; the label adds them exactly.
+    dialog->SetParts({{"Anna", "Brot", "Essen:", "0,005"}, {"", "Butter", "Essen:", "0,005"}});
+    dialog->CalcNew();
     EXPECT_EQ(dialog->lbSumme->text(), "0,01 € (Differenz: 0,99)");
+}
+
+// A part is money. An amount finer than cents is refused on OK when it was stored so, the
+// part marked, and in the part editor where it is typed; each message names the field as
+// its dialog shows it.
+TEST_F(SplitDialogTest, PartAmountFinerThanCentsIsRefused) {
+    // Half of 20,25 each, as the dialog once took them.
+    dialog->edInhalt->setText("Strom und Gas");
+    dialog->edSumme->setText("20,25");
+    dialog->cbSplittEmpfaenger->setEditText("Stadtwerke");
+    dialog->SetParts({{"Anna", "Strom", "Wohnen:Strom", "10,125"}, {"Ben", "Gas", "Wohnen:Gas", "10,125"}});
+    dialog->sgSplitt->selectRow(1);
+    interaction().expectMessage(MessageKind::Warning,
+                                "Bitte geben Sie im Feld „Aus“ einen Betrag mit höchstens zwei Nachkommastellen ein.");
+    dialog->bnOK->click();
+    EXPECT_EQ(dialog->ModalResult(), platform::mrNone);
+    EXPECT_EQ(dialog->sgSplitt->currentRow(), 0);
+
+    expectPart({"", "", "", "", "10,125", ""});
+    interaction().expectMessage(
+        MessageKind::Warning,
+        "Bitte geben Sie im Feld „Ausgabe (Brutto)“ einen Betrag mit höchstens zwei Nachkommastellen ein.");
+    expectPart({"", "", "", "", "10,13", ""});
+    dialog->Einzelbuchungbearbeiten1->trigger();
+    dialog->sgSplitt->selectRow(1);
+    expectPart({"", "", "", "", "10,120", ""});  // zeros beyond the cents change nothing
+    dialog->Einzelbuchungbearbeiten1->trigger();
+
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].amount, "10,125");  // the editor came back as it was left
+    EXPECT_EQ(column(ledger::TF_Splittbuchung::colAmount), (QStringList{"10,13", "10,120"}));
+    dialog->bnOK->click();
+    EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
 }
 
 TEST_F(SplitDialogTest, EveryMnemonicBelongsToOneControl) {

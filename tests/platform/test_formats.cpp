@@ -89,6 +89,13 @@ TEST(Formats, AddCentsStopsAtTheEndsOfTheRange) {
         EXPECT_EQ(addCents(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
+TEST(Formats, WholeCentsHaveNoDigitBeyondTheSecondDecimal) {
+    for (const char* whole : {"10", "10,1", "10,13", "10,120", "-0,50000", " 1.234,56 ", ",5"})
+        EXPECT_TRUE(isWholeCents(QString(whole))) << whole;
+    for (const char* finer : {"10,125", "-10,125", "0,001", "10,12001", " 0,005 "})
+        EXPECT_FALSE(isWholeCents(QString(finer))) << finer;
+}
+
 TEST(Formats, ParseInt64IsStrict) {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
         {"42", 42}, {"-42", -42}, {" 7 ", 7}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
