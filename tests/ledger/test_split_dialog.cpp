@@ -244,7 +244,7 @@ TEST_F(SplitDialogTest, OkTakesTheTypedDateOrNamesTheDateField) {
             interaction().expectMessage(MessageKind::Warning, "Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
         split.bnOK->click();
         EXPECT_EQ(split.ModalResult(), c.taken.isValid() ? platform::mrOk : platform::mrNone);
-        EXPECT_EQ(split.Booking().date, c.taken.isValid() ? c.taken : store::DefaultBookingDate.date());
+        EXPECT_EQ(split.Booking().date, c.taken);
         EXPECT_EQ(split.dtp->text(), c.taken.isValid() ? "01.03.2024" : c.keys);
     }
 }
