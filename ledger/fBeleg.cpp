@@ -1,6 +1,5 @@
 #include "ledger/fBeleg.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,7 +65,7 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     // a known text activates it too, and must not pull the focus back.
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         box->view()->parentWidget()->installEventFilter(this);
-    connect(dtp->calendarWidget(), &QCalendarWidget::clicked, this, &TF_Beleg::dtpClosePicker);
+    connect(dtp, &platform::DateField::datePicked, this, &TF_Beleg::dtpClosePicker);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     cbKat->installEventFilter(this);

@@ -253,8 +253,11 @@ void TF_Splittbuchung::Einzelbuchunglschen1Click() {
 
 void TF_Splittbuchung::bnOKClick() {
     auto refuse = [this](const QString& text) { platform::showWarning(this, text); };
-    if (!dtp->enteredDate())
-        return refuse(platform::wrongDateMessage(QStringLiteral("Datum")));
+    if (!dtp->enteredDate()) {
+        refuse(platform::wrongDateMessage(QStringLiteral("Datum")));
+        dtp->setFocus();
+        return;
+    }
     if (edInhalt->text().isEmpty())
         return refuse(QStringLiteral("Bitte geben Sie eine zusammenfassende Beschreibung an."));
     if (cbSplittEmpfaenger->currentText().isEmpty())

@@ -26,8 +26,9 @@ void TF_Drucken::bnOKClick() {
     };
     const auto from = dtVon->enteredDate();
     const auto to = dtBis->enteredDate();
+    // Each field is named by the caption the dialog shows before it.
     if (!from)
-        return refuse(dtVon, QStringLiteral("Zeitraum von"));
+        return refuse(dtVon, QStringLiteral("Drucke Buchungen im Zeitraum"));
     if (!to)
         return refuse(dtBis, QStringLiteral("bis"));
     // A first day after the last is kept as it is: the list is then empty.

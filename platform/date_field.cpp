@@ -1,9 +1,14 @@
 #include "platform/date_field.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QSignalBlocker>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+#include <QToolButton>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/formats.h"
@@ -13,248 +18,227 @@ namespace platform {
 
 namespace {
 
-constexpr int SectionCount = 3;
-constexpr int SectionWidth[SectionCount] = {2, 2, 4};
-constexpr QDateTimeEdit::Section SectionFlag[SectionCount] = {QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection,
-                                                              QDateTimeEdit::YearSection};
+const QDate FirstDate(1, 1, 1);
+const QDate LastDate(9999, 12, 31);
+// The frame of a marked field when no style sheet draws one.
+const QColor WrongFrame(0xC6, 0x28, 0x28);
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-// The numeric keypad of a German keyboard types "," where the date wants ".".
-bool isSeparator(QChar c) { return c == u'.' || c == u',' || c == u'-'; }
 
-struct Typed {
-    QStringList sections{QString(), QString(), QString()};
-    int current = 0;  // SectionCount once a separator has ended the year
-    QString beyond;   // keys typed after that: the text is then no date
-};
+// "15032024", "150324" and "1503" are typed without separators; the rest of the text
+// is read as it stands.
+QString withSeparators(const QString& text) {
+    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d\\d)(\\d\\d)(\\d\\d|\\d\\d\\d\\d)?$"));
+    const QRegularExpressionMatch match = digitsOnly.match(text);
+    if (!match.hasMatch())
+        return text;
+    QString dotted = match.captured(1) + DateSeparator + match.captured(2);
+    if (match.hasCaptured(3))
+        dotted += DateSeparator + match.captured(3);
+    return dotted;
+}
 
-Typed replay(int firstSection, const QString& keys) {
-    Typed typed;
-    typed.current = firstSection;
-    for (const QChar key : keys) {
-        if (typed.current == SectionCount) {
-            typed.beyond += key;
-        } else if (key == DateSeparator) {
-            ++typed.current;
-        } else {
-            QString& section = typed.sections[typed.current];
-            section += key;
-            if (section.size() == SectionWidth[typed.current] && typed.current < SectionCount - 1)
-                ++typed.current;
+std::optional<QDate> dateOfText(const QString& text) {
+    return parseDate(withSeparators(text.trimmed()), ui().today());
+}
+
+// The section the position lies in: 0 day, 1 month, 2 year.
+int sectionAt(const QString& text, int pos) {
+    if (withSeparators(text) != text)
+        return pos <= 2 ? 0 : pos <= 4 ? 1 : 2;
+    return std::min(int(text.left(pos).count(DateSeparator)), 2);
+}
+
+// Every change of the text passes here: typed keys, paste, drop, input methods, undo.
+class DateTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        // The numeric keypad of a German keyboard types "," where the date wants ".".
+        for (QChar& c : input) {
+            if (c == u',' || c == u'-')
+                c = DateSeparator;
         }
+        // A date copied from a mail often comes with blanks around it.
+        const qsizetype leading = std::find_if_not(input.cbegin(), input.cend(), [](QChar c) { return c.isSpace(); }) -
+                                  input.cbegin();
+        input = input.trimmed();
+        pos = std::clamp(pos - int(leading), 0, int(input.size()));
+        for (const QChar c : input) {
+            if (!isDigit(c) && c != DateSeparator && c != u' ')
+                return Invalid;
+        }
+        return dateOfText(input) ? Acceptable : Intermediate;
     }
-    return typed;
-}
-
-int sectionStart(const QStringList& shown, int section) {
-    int start = 0;
-    for (int i = 0; i < section; ++i)
-        start += int(shown.at(i).size()) + 1;
-    return start;
-}
+};
 
 }  // namespace
 
-DateField::DateField(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setCalendarPopup(true);
-    // A date set by the program or picked in the calendar replaces what was typed.
-    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
-        if (m_shownText)
-            forgetTyped();
+DateField::DateField(QWidget* parent)
+    : QLineEdit(parent), m_calendarButton(new QToolButton(this)), m_calendar(new QCalendarWidget(this)) {
+    setValidator(new DateTextValidator(this));
+    // As Qt's own date field: the wheel over the field steps it.
+    setFocusPolicy(Qt::WheelFocus);
+
+    m_calendarButton->setArrowType(Qt::DownArrow);
+    m_calendarButton->setAutoRaise(true);
+    m_calendarButton->setFocusPolicy(Qt::NoFocus);
+    m_calendarButton->setCursor(Qt::ArrowCursor);
+    connect(m_calendarButton, &QToolButton::clicked, this, &DateField::showCalendar);
+
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setDateRange(FirstDate, LastDate);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DateField::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateField::pick);
+
+    // The mark stays until the text is mended, whoever mends it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (isMarkedWrong() && date().isValid())
+            markWrong(false);
     });
 }
 
+void DateField::setDate(const QDate& date) {
+    setText(formatDate(date));
+    markWrong(false);
+}
+
+QDate DateField::date() const { return dateOfText(text()).value_or(QDate()); }
+
 std::optional<QDate> DateField::enteredDate() {
-    if (!m_shownText)
-        return date();
-    m_typing.reset();
-    const auto entered = parseDate(*m_shownText, ui().today());
-    if (!entered || *entered < minimumDate() || *entered > maximumDate()) {
+    const auto entered = dateOfText(text());
+    if (!entered) {
         markWrong(true);
         return std::nullopt;
     }
-    forgetTyped();
-    setDate(*entered);
+    if (const QString written = formatDate(*entered); written != text())
+        setText(written);
+    markWrong(false);
     return entered;
 }
 
 bool DateField::isMarkedWrong() const { return property("dateWrong").toBool(); }
 
-void DateField::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const QChar typed = event->text().size() == 1 ? event->text().front() : QChar();
-    if (plain && (isDigit(typed) || isSeparator(typed))) {
-        typeKey(isDigit(typed) ? typed : DateSeparator);
-        return event->accept();
+void DateField::showCalendar() {
+    if (!isEnabled() || isReadOnly())
+        return;
+    const QDate shown = date();
+    m_calendar->setSelectedDate(shown.isValid() ? shown : ui().today());
+    m_calendar->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* shownOn = screen()) {
+        const QRect area = shownOn->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_calendar->width())));
+        if (at.y() + m_calendar->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_calendar->height());
     }
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        eraseKey();
-        return event->accept();
-    case Qt::Key_Delete:  // would leave a section half empty
-        return event->accept();
-    case Qt::Key_Escape:  // the dialog closes without what was typed
-        return QDateEdit::keyPressEvent(event);
-    default:
-        break;
-    }
+    m_calendar->move(at);
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
 
-    const int typedSection = m_typing ? replay(m_typing->firstSection, m_typing->keys).current : -1;
-    if (m_shownText && !enteredDate()) {
-        // Stepping a text that is no date means nothing; moving to a section to mend it does.
-        switch (event->key()) {
-        case Qt::Key_Left:
-            selectSection(sectionAtCursor() - 1);
+void DateField::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F4:
+        showCalendar();
+        return event->accept();
+    case Qt::Key_Down:
+        if (event->modifiers() & Qt::AltModifier) {
+            showCalendar();
             return event->accept();
-        case Qt::Key_Right:
-            selectSection(sectionAtCursor() + 1);
-            return event->accept();
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return event->accept();
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // For the dialog's default button; Qt's own handling would announce the old
-            // date as changed and so drop the typed text.
-            return event->ignore();
-        default:
-            return QDateEdit::keyPressEvent(event);
         }
+        stepBy(-1);
+        return event->accept();
+    case Qt::Key_Up:
+        stepBy(1);
+        return event->accept();
+    case Qt::Key_PageUp:
+        stepBy(10);
+        return event->accept();
+    case Qt::Key_PageDown:
+        stepBy(-10);
+        return event->accept();
+    default:
+        QLineEdit::keyPressEvent(event);
     }
-    // The arrows go on from the section the typing ended in.
-    if (typedSection >= 0)
-        setCurrentSection(SectionFlag[std::min(typedSection, SectionCount - 1)]);
-    QDateEdit::keyPressEvent(event);
+}
+
+void DateField::wheelEvent(QWheelEvent* event) {
+    m_wheelAngle += event->angleDelta().y();
+    const int steps = m_wheelAngle / 120;
+    m_wheelAngle -= steps * 120;
+    if (steps != 0)
+        stepBy(steps);
+    event->accept();
 }
 
 void DateField::focusInEvent(QFocusEvent* event) {
-    QDateEdit::focusInEvent(event);
-    // A date is typed from its day: Qt selects the year when Shift+Tab comes back.
-    if (event->reason() == Qt::BacktabFocusReason && !m_shownText)
-        setSelectedSection(QDateTimeEdit::DaySection);
+    QLineEdit::focusInEvent(event);
+    // As in Qt's own date field: coming to the field by the keyboard, from the program or
+    // as its window opens selects the whole date, so a date typed replaces it; a click
+    // places the cursor, and the field keeps its cursor when its window comes back.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        break;
+    case Qt::ActiveWindowFocusReason:
+        if (!m_hadFocus)
+            selectAll();
+        break;
+    default:
+        selectAll();
+    }
+    m_hadFocus = true;
 }
 
 void DateField::focusOutEvent(QFocusEvent* event) {
-    enteredDate();
-    QDateEdit::focusOutEvent(event);
+    // The user is still in the field while the calendar or a menu is open, or while
+    // another window is in front.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        enteredDate();
+    QLineEdit::focusOutEvent(event);
 }
 
-bool DateField::focusNextPrevChild(bool next) {
-    // Qt's date field takes Tab to step through its sections, which traps a user who tabs
-    // through a dialog; the window's tab order is taken instead.
-    return QWidget::focusNextPrevChild(next);
+void DateField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeCalendarButton();
 }
 
-QString DateField::textFromDateTime(const QDateTime& dateTime) const {
-    // Qt redraws the field from its date on many occasions; what was typed must survive them.
-    if (m_shownText && dateTime == this->dateTime())
-        return *m_shownText;
-    return QDateEdit::textFromDateTime(dateTime);
-}
-
-QValidator::State DateField::validate(QString& text, int& pos) const {
-    // Qt would clamp or revert a typed text that it finds wrong.
-    if (m_shownText)
-        return QValidator::Invalid;
-    return QDateEdit::validate(text, pos);
-}
-
-void DateField::fixup(QString& text) const {
-    if (!m_shownText)
-        QDateEdit::fixup(text);
-}
-
-void DateField::typeKey(QChar key) {
-    // A click or Qt moved the cursor since the last key: the typing starts again there.
-    if (m_typing && m_typing->caret != lineEdit()->cursorPosition())
-        m_typing.reset();
-    const bool began = !m_typing;
-    if (began)
-        beginTyping();
-
-    const Typed typed = replay(m_typing->firstSection, m_typing->keys);
-    // Whatever follows a finished year is kept and shown, so that a whole date typed
-    // into the year section is seen to be wrong instead of making a year of its digits.
-    bool taken = true;
-    if (typed.current < SectionCount) {
-        const QString& section = typed.sections.at(typed.current);
-        taken = key == DateSeparator ? !section.isEmpty() : section.size() < SectionWidth[typed.current];
-    }
-    if (!taken) {
-        if (began)
-            m_typing.reset();
+void DateField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // The style sheets frame a marked field themselves.
+    if (!isMarkedWrong() || !qApp->styleSheet().isEmpty())
         return;
-    }
-    m_typing->keys += key;
-    showTyping();
+    QPainter painter(this);
+    painter.setPen(QPen(WrongFrame, 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
-void DateField::eraseKey() {
-    if (!m_typing || m_typing->keys.isEmpty())
+void DateField::stepBy(int steps) {
+    const QDate shown = date();
+    if (!shown.isValid())
         return;
-    m_typing->keys.chop(1);
-    showTyping();
-}
-
-void DateField::beginTyping() {
-    QStringList shown = lineEdit()->text().split(DateSeparator);
-    if (shown.size() != SectionCount)
-        shown = formatDate(date()).split(DateSeparator);
-    m_typing = Typing{shown, sectionAtCursor(), {}, -1};
-}
-
-void DateField::showTyping() {
-    const Typed typed = replay(m_typing->firstSection, m_typing->keys);
-    QStringList shown = m_typing->base;
-    for (int i = 0; i < SectionCount; ++i) {
-        if (!typed.sections.at(i).isEmpty())
-            shown[i] = typed.sections.at(i);
-    }
-    m_shownText = shown.join(DateSeparator);
-    if (!typed.beyond.isEmpty())
-        *m_shownText += DateSeparator + typed.beyond;
-    markWrong(false);  // decided when the typing ends
-
-    QLineEdit* edit = lineEdit();
-    const QSignalBlocker blocker(edit);
-    edit->setText(*m_shownText);
-    if (typed.current == SectionCount) {
-        edit->setCursorPosition(int(m_shownText->size()));
-    } else {
-        const int start = sectionStart(shown, typed.current);
-        // The next section, not typed yet, is selected as Qt selects it.
-        if (typed.sections.at(typed.current).isEmpty())
-            edit->setSelection(start, int(shown.at(typed.current).size()));
-        else
-            edit->setCursorPosition(start + int(shown.at(typed.current).size()));
-    }
-    m_typing->caret = edit->cursorPosition();
-}
-
-int DateField::sectionAtCursor() const {
-    const QLineEdit* edit = lineEdit();
-    const int pos = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    return std::min(int(edit->text().left(pos).count(DateSeparator)), SectionCount - 1);
-}
-
-void DateField::selectSection(int section) {
-    const QStringList shown = lineEdit()->text().split(DateSeparator);
-    if (shown.size() != SectionCount)
+    const int section = sectionAt(text(), hasSelectedText() ? selectionStart() : cursorPosition());
+    const QDate stepped = section == 0   ? shown.addDays(steps)
+                          : section == 1 ? shown.addMonths(steps)
+                                         : shown.addYears(steps);
+    if (!stepped.isValid() || stepped < FirstDate || stepped > LastDate)
         return;
-    section = std::clamp(section, 0, SectionCount - 1);
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setSelection(sectionStart(shown, section), int(shown.at(section).size()));
+    setDate(stepped);
+    // The section stays selected, so typing replaces it, as in Qt's own date field.
+    const int dayMonthYear[3][2] = {{0, 2}, {3, 2}, {6, 4}};
+    setSelection(dayMonthYear[section][0], dayMonthYear[section][1]);
 }
 
-void DateField::forgetTyped() {
-    m_shownText.reset();
-    m_typing.reset();
-    markWrong(false);
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+void DateField::pick(const QDate& date) {
+    // A double click reports the day twice.
+    if (!m_calendar->isVisible())
+        return;
+    m_calendar->hide();
+    setDate(date);
+    emit datePicked(date);
 }
 
 void DateField::markWrong(bool wrong) {
@@ -262,13 +246,18 @@ void DateField::markWrong(bool wrong) {
         return;
     setProperty("dateWrong", wrong);
     setToolTip(wrong ? QStringLiteral("Kein gültiges Datum") : QString());
-    // Without a style sheet the background shows it; the style sheets frame the field.
-    QPalette marked = palette();
-    marked.setColor(QPalette::Base, QColor(0xFF, 0xD7, 0xD7));
-    setPalette(wrong ? marked : QPalette());
+    // The style sheets' rule for the property takes effect only on a new polish.
     style()->unpolish(this);
     style()->polish(this);
+    placeCalendarButton();
     update();
+}
+
+void DateField::placeCalendarButton() {
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int side = std::max(0, height() - 2 * frame);
+    m_calendarButton->setGeometry(width() - frame - side, frame, side, side);
+    setTextMargins(0, 0, side, 0);
 }
 
 QString wrongDateMessage(const QString& fieldName) {

@@ -1,62 +1,65 @@
 #pragma once
-// The program's date field: day, month and year in the fixed format "dd.MM.yyyy".
+// The program's date field: a line edit whose text is the date, with a calendar pop-up.
 //
-// Qt's own typing fills a section and moves on by itself, so the "." a user types next
-// skips a section, and a text that is no date is clamped or reverted in silence. Here
-// the field keeps what is typed: a "." (or "," from the numeric keypad, or "-") ends the
-// section being typed, a two-digit year is read with the program's year window, and a
-// typed text that is no date stays visible and marked until it is mended. Tab leaves the
-// field instead of stepping through its sections; the arrow keys and the calendar work
-// as in Qt's field.
+// What the field shows is what it holds. Every way the text changes (keys, paste, drop,
+// input methods, undo) goes through one validator, and the text becomes a date only
+// through platform::parseDate with the program's year window; there is no second value
+// beside the text that could be stored instead. Up, Down, PageUp, PageDown and the
+// mouse wheel step the day, month or year at the cursor of the date the text shows, and
+// do nothing while it shows none; Alt+Down and F4 open the calendar. A text that is no
+// date stays shown; once the user leaves the field or presses OK with it, it is marked
+// until it is mended.
 
-#include <QDateEdit>
-#include <QStringList>
+#include <QLineEdit>
 #include <optional>
+
+class QCalendarWidget;
+class QToolButton;
 
 namespace platform {
 
-class DateField : public QDateEdit {
+class DateField : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateField(QWidget* parent = nullptr);
 
-    // The date the user sees: what is typed is taken first, so date() holds it afterwards.
-    // Empty when the text is no date; the field then stays marked. OK handlers call this
-    // first, since Return or a click on OK comes while the user may still be typing.
+    // Shows the date as "dd.MM.yyyy" (an invalid date empties the field) and drops the mark.
+    void setDate(const QDate& date);
+    // The date the text shows; invalid while the text is no date.
+    QDate date() const;
+    // The date as the user leaves it: written "dd.MM.yyyy" and returned; a text that is no
+    // date stays shown and is marked. OK handlers call this first, since Return or a click
+    // on OK comes while the user may still be typing.
     std::optional<QDate> enteredDate();
     // Shows that the text is no date.
     bool isMarkedWrong() const;
 
+    QCalendarWidget* calendarWidget() const { return m_calendar; }
+    // Opens the calendar below the field on the date shown, or on today.
+    void showCalendar();
+
+signals:
+    // A day was picked in the calendar; the field shows it.
+    void datePicked(const QDate& date);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    QString textFromDateTime(const QDateTime& dateTime) const override;
-    QValidator::State validate(QString& text, int& pos) const override;
-    void fixup(QString& text) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // One run of typed keys; a key that changes nothing is not kept, so Backspace
-    // takes back the last one that did.
-    struct Typing {
-        QStringList base;  // day, month and year as shown when the typing began
-        int firstSection = 0;
-        QString keys;      // digits and "." for every separator
-        int caret = -1;    // where the typing left the cursor
-    };
-
-    void typeKey(QChar key);
-    void eraseKey();
-    void beginTyping();
-    void showTyping();
-    int sectionAtCursor() const;
-    void selectSection(int section);
-    void forgetTyped();
+    void stepBy(int steps);
+    void pick(const QDate& date);
     void markWrong(bool wrong);
+    void placeCalendarButton();
 
-    std::optional<QString> m_shownText;  // typed text shown instead of the date
-    std::optional<Typing> m_typing;
+    QToolButton* m_calendarButton;
+    QCalendarWidget* m_calendar;
+    int m_wheelAngle = 0;  // a fine-grained wheel steps once its turns add up to a notch
+    bool m_hadFocus = false;
 };
 
 // What an OK says when the field named `fieldName` holds no date.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ledger/fBeleg.h"
@@ -115,127 +114,6 @@ TEST_F(BookingDialog, SplitCategoryIsNeitherOfferedNorTakenForAnOrdinaryBooking)
     dialog.cbKat->setEditText("Splittbuchung");
     dialog.cbKatExit();
     EXPECT_FALSE(store::CategoryList.contains("Splittbuchung"));
-}
-
-TEST_F(BookingDialog, TabLeavesTheDateFieldWhileDigitsAndArrowsEditIt) {
-    ledger::TF_Beleg dialog;
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    dialog.dtp->setFocus();
-    dialog.dtp->setSelectedSection(QDateTimeEdit::DaySection);
-    typeText(dialog.dtp, "03");
-    pressKey(dialog.dtp, Qt::Key_Up);
-    EXPECT_EQ(dialog.dtp->date(), QDate(2024, 7, 3));
-
-    pressKey(dialog.dtp, Qt::Key_Tab, "\t");
-    EXPECT_EQ(dialog.focusWidget(), dialog.cbKat);
-    EXPECT_EQ(dialog.dtp->date(), QDate(2024, 7, 3));
-}
-
-// A new expense whose date field the user has tabbed into, typing into it.
-class BookingDateTyping : public BookingDialog {
-protected:
-    void SetUp() override {
-        BookingDialog::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        store::CurrentFileName = folder.filePath("Kolvarent.kvd");
-        // A year other than today's, so that a kept year is told from a guessed one.
-        store::DefaultBookingDate = QDateTime(QDate(2023, 6, 10), QTime(12, 0));
-    }
-
-    platform::DateField& typeIntoNewDialog(const QString& keys, QDateTimeEdit::Section from = QDateTimeEdit::DaySection) {
-        dialog = std::make_unique<ledger::TF_Beleg>();
-        dialog->SetBookingType(true, false);
-        dialog->edBuchung->setPlainText("Brot");
-        dialog->edBetrag->setText("3");
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        dialog->dtp->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(dialog->dtp->currentSection(), QDateTimeEdit::DaySection);
-        if (from != QDateTimeEdit::DaySection)
-            dialog->dtp->setSelectedSection(from);  // as a click into that section does
-        typeText(dialog->dtp, keys);
-        return *dialog->dtp;
-    }
-
-    static QString storedDate() {
-        return store::BookingList->DataList.size() == 1 ? store::BookingList->gfc("Datum", 0) : QString("<none>");
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<ledger::TF_Beleg> dialog;
-};
-
-struct TypedDate {
-    const char* name;
-    QString keys;
-    QString stored;
-    QDateTimeEdit::Section from = QDateTimeEdit::DaySection;
-};
-
-class TypedBookingDate : public BookingDateTyping, public testing::WithParamInterface<TypedDate> {};
-
-// OK right after typing, with no focus change, takes what is typed.
-TEST_P(TypedBookingDate, IsStoredAsTyped) {
-    typeIntoNewDialog(GetParam().keys, GetParam().from);
-    dialog->bnOK->click();
-    EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
-    EXPECT_EQ(storedDate(), GetParam().stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, TypedBookingDate, testing::Values(
-    TypedDate{"fullStops", "15.03.2024", "15.03.2024"},
-    TypedDate{"oneDigitMonth", "15.3.2024", "15.03.2024"},
-    TypedDate{"oneDigitDayAndMonth", "1.3.2024", "01.03.2024"},
-    TypedDate{"twoDigitYear", "01.03.24", "01.03.2024"},
-    TypedDate{"twoDigitYearOfTheLastCentury", "1.3.76", "01.03.1976"},
-    TypedDate{"digitsOnly", "15032024", "15.03.2024"},
-    TypedDate{"numericKeypad", "15,03,2024", "15.03.2024"},
-    TypedDate{"dashes", "15-3-2024", "15.03.2024"},
-    TypedDate{"noYearKeepsTheShownYear", "15.03", "15.03.2023"},
-    TypedDate{"tabLeavesWithTheTypedDate", "15.03⇥", "15.03.2023"},
-    TypedDate{"backspaceTakesBackADigit", "15.04⌫3.2024", "15.03.2024"},
-    TypedDate{"backspaceTakesBackASeparator", "15.3.⌫⌫04.2024", "15.04.2024"},
-    // The arrows go on from the section the typing reached.
-    TypedDate{"upStepsTheMonthTheDayMovedOnTo", "15↑", "15.07.2023"},
-    TypedDate{"leftGoesBackToTheMonth", "15.03.2024←↓", "15.02.2024"},
-    TypedDate{"monthClickedIntoAlone", "04", "10.04.2023", QDateTimeEdit::MonthSection}),
-    [](const testing::TestParamInfo<TypedDate>& info) { return std::string(info.param.name); });
-
-TEST_F(BookingDateTyping, TypedTextThatIsNoDateIsKeptMarkedAndRefused) {
-    // Qt would show 28.02 or the old date instead.
-    for (const QString keys : {"31.02.2024", "15.13.2024⇥", "29.02.2023", "15.03.202"}) {
-        SCOPED_TRACE(keys.toStdString());
-        const platform::DateField& field = typeIntoNewDialog(keys);
-        scripted->expectMessage(platform::MessageKind::Warning, "Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
-        dialog->bnOK->click();
-        EXPECT_EQ(dialog->ModalResult(), platform::mrNone);
-        EXPECT_TRUE(store::BookingList->DataList.isEmpty());
-        EXPECT_EQ(field.text(), QString(keys).remove(u'⇥'));
-        EXPECT_TRUE(field.isMarkedWrong());
-        EXPECT_EQ(field.toolTip(), "Kein gültiges Datum");
-    }
-}
-
-TEST_F(BookingDateTyping, ReturnWhileTypingPressesOkWithTheTypedDate) {
-    typeIntoNewDialog("31.02.2024");
-    scripted->expectMessage(platform::MessageKind::Warning, "„Datum“");
-    typeText(dialog->dtp, "⏎");
-    EXPECT_EQ(dialog->ModalResult(), platform::mrNone);
-
-    typeIntoNewDialog("1.3.24⏎");
-    EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
-    EXPECT_EQ(storedDate(), "01.03.2024");
-}
-
-TEST_F(BookingDateTyping, WrongDateIsMendedWhereItStands) {
-    platform::DateField& field = typeIntoNewDialog("31.02.2024");
-    scripted->expectMessage(platform::MessageKind::Warning, "„Datum“");
-    dialog->bnOK->click();
-    typeText(&field, "←←28");
-    dialog->bnOK->click();
-    EXPECT_EQ(storedDate(), "28.02.2024");
-    EXPECT_FALSE(field.isMarkedWrong());
 }
 
 TEST_F(BookingDialog, PartModeOnlyClosesAndConvertsNothing) {

@@ -209,6 +209,22 @@ TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
     EXPECT_EQ(selectedBeleg(), "1");
 }
 
+// Dates before the calendar reform of 1752 and up to the year 9999 stay as they are.
+TEST_F(MainBookings, EditKeepsDatesLongPastAndFarAhead) {
+    startWith({{{"Beleg", "1"}, {"Datum", "01.01.1700"}, {"Buchungstext", "a"}, {"Aus", "1,00"}, {"ID", "2"}},
+               {{"Beleg", "2"}, {"Datum", "01.01.0100"}, {"Buchungstext", "b"}, {"Aus", "1,00"}, {"ID", "3"}},
+               {{"Beleg", "3"}, {"Datum", "31.12.9999"}, {"Buchungstext", "c"}, {"Aus", "1,00"}, {"ID", "4"}}});
+    for (const auto& [beleg, date] : {std::pair<QString, QString>{"1", "01.01.1700"}, {"2", "01.01.0100"},
+                                      {"3", "31.12.9999"}}) {
+        SCOPED_TRACE(date.toStdString());
+        selectBeleg(beleg);
+        interaction().expectModalClick("bnOK", "TF_Beleg");
+        window().sbEditClick();
+        EXPECT_EQ(store::BookingList->gfc("Datum", window().SelectedRecord()), date);
+        EXPECT_EQ(selectedBeleg(), beleg);
+    }
+}
+
 TEST_F(MainBookings, DoubleClickOpensTheEditorAndCancelChangesNothing) {
     startWith({{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "alt"}, {"Aus", "5,00"}, {"ID", "2"}}});
     selectBeleg("1");

@@ -1,6 +1,5 @@
 // The main window's print command: the period dialog, then the preview.
 
-#include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -280,10 +280,40 @@ TEST_F(SplitDialogTest, OkTakesTheTypedDateOrNamesTheDateField) {
         testing_keys::typeText(split.dtp, c.keys);
         if (!c.taken.isValid())
             interaction().expectMessage(MessageKind::Warning, "Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.");
+        split.bnOK->setFocus(Qt::MouseFocusReason);  // as the click on it does first
         split.bnOK->click();
         EXPECT_EQ(split.ModalResult(), c.taken.isValid() ? platform::mrOk : platform::mrNone);
-        EXPECT_EQ(split.Booking().date, c.taken.isValid() ? c.taken : store::DefaultBookingDate.date());
+        EXPECT_EQ(split.Booking().date, c.taken);
         EXPECT_EQ(split.dtp->text(), c.taken.isValid() ? "01.03.2024" : c.keys);
+        // A wrong date is mended where it is, so the field gets the focus.
+        EXPECT_EQ(split.focusWidget(), c.taken.isValid() ? static_cast<QWidget*>(split.bnOK) : split.dtp);
+    }
+}
+
+// The dialog shows its date in red; marking a wrong date and mending it keeps that,
+// with and without a style.
+TEST_F(SplitDialogTest, DateTextStaysRedWhenAWrongDateIsMended) {
+    for (const QString style : {"", "SlateClassico.style", "SlateDark.style"}) {
+        SCOPED_TRACE(style.toStdString());
+        qApp->setStyleSheet({});
+        ledger::ApplyStyle(style);
+        ledger::TF_Splittbuchung split(&window());
+        split.show();
+        QApplication::setActiveWindow(&split);
+        const auto textColour = [&] {
+            split.dtp->ensurePolished();
+            return split.dtp->palette().color(QPalette::Text);
+        };
+        EXPECT_EQ(textColour(), QColor(Qt::red));
+        split.dtp->setFocus(Qt::TabFocusReason);
+        testing_keys::typeText(split.dtp, "31.02.2024");
+        split.edBeleg->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(split.dtp->isMarkedWrong());
+        EXPECT_EQ(textColour(), QColor(Qt::red));
+        split.dtp->setFocus(Qt::BacktabFocusReason);
+        testing_keys::typeText(split.dtp, "28.02.2024");
+        EXPECT_FALSE(split.dtp->isMarkedWrong());
+        EXPECT_EQ(textColour(), QColor(Qt::red));
     }
 }
 

@@ -1,6 +1,7 @@
 // The print-period dialog on its own: the two dates typed, then OK.
 
 #include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "output/fDrucken.h"
@@ -13,6 +14,7 @@ namespace {
 struct TypedPeriod {
     const char* name;
     platform::DateField* Ui::TF_Drucken::*field;
+    QLabel* Ui::TF_Drucken::*caption;  // shown before the field
     QString keys;
     QDate from, to;   // the period after OK
     QString refused;  // the field the message names; empty when OK closes
@@ -38,21 +40,27 @@ TEST_P(PrintPeriod, OkTakesTheTypedDatesOrStaysOpenNamingTheWrongOne) {
     if (!typed.refused.isEmpty())
         scripted->expectMessage(platform::MessageKind::Warning,
                                 "Bitte geben Sie im Feld „" + typed.refused + "“ ein gültiges Datum ein.");
+    dialog.bnOK->setFocus(Qt::MouseFocusReason);  // as the click on it does first
     dialog.bnOK->click();
     EXPECT_EQ(dialog.ModalResult(), typed.refused.isEmpty() ? platform::mrOk : platform::mrNone);
     EXPECT_EQ(store::PrintFromDate.date(), typed.from);
     EXPECT_EQ(store::PrintToDate.date(), typed.to);
-    if (!typed.refused.isEmpty())
+    if (!typed.refused.isEmpty()) {
         EXPECT_EQ(field->text(), typed.keys);
+        EXPECT_EQ(dialog.focusWidget(), field);
+        // The message names the field by the caption the dialog shows before it.
+        EXPECT_EQ((dialog.*typed.caption)->text().remove(u':'), typed.refused);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, PrintPeriod,
-    testing::Values(TypedPeriod{"from", &Ui::TF_Drucken::dtVon, "1.3.24", QDate(2024, 3, 1), QDate(2024, 12, 31), {}},
-                    TypedPeriod{"wrongFrom", &Ui::TF_Drucken::dtVon, "31.02.2024", QDate(2024, 1, 1),
-                                QDate(2024, 12, 31), "Zeitraum von"},
-                    TypedPeriod{"wrongTo", &Ui::TF_Drucken::dtBis, "31.04.2024", QDate(2024, 1, 1),
-                                QDate(2024, 12, 31), "bis"}),
+    testing::Values(TypedPeriod{"from", &Ui::TF_Drucken::dtVon, &Ui::TF_Drucken::Label1, "1.3.24", QDate(2024, 3, 1),
+                                QDate(2024, 12, 31), {}},
+                    TypedPeriod{"wrongFrom", &Ui::TF_Drucken::dtVon, &Ui::TF_Drucken::Label1, "31.02.2024",
+                                QDate(2024, 1, 1), QDate(2024, 12, 31), "Drucke Buchungen im Zeitraum"},
+                    TypedPeriod{"wrongTo", &Ui::TF_Drucken::dtBis, &Ui::TF_Drucken::Label2, "31.04.2024",
+                                QDate(2024, 1, 1), QDate(2024, 12, 31), "bis"}),
     [](const testing::TestParamInfo<TypedPeriod>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The date field on its own: what the program sets replaces what was typed, and the
-// marker of a text that is no date comes and goes with it.
+// The date field on its own: its text is its date on every way in (keys, wheel, calendar,
+// the program), and the marker of a text that is no date comes and goes with the text.
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "platform/date_field.h"
@@ -10,31 +13,45 @@
 
 namespace {
 
+using testing_keys::pressKey;
+using testing_keys::turnWheel;
+using testing_keys::typeText;
+
 // A field showing 15.06.2024 in a shown, active window.
 class DateField : public testing::Test {
 protected:
     void SetUp() override {
         field->setDate(QDate(2024, 6, 15));
+        window.resize(300, 60);
+        field->setGeometry(10, 10, 130, 24);
         window.show();
         QApplication::setActiveWindow(&window);
     }
 
-    ScriptedInteractionScope scripted;  // the field asks the clock for the year window
+    // Tabbed into, a whole text typed and taken as OK takes it: marked when it is no date.
+    void enter(const QString& keys) {
+        field->clearFocus();
+        field->setFocus(Qt::TabFocusReason);
+        typeText(field, keys);
+        field->enteredDate();
+    }
+
+    ScriptedInteractionScope scripted;  // the field asks the clock for the year window: 15.06.2024
     QWidget window;
     platform::DateField* field = new platform::DateField(&window);
 };
 
 TEST_F(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
-    field->setFocus(Qt::TabFocusReason);
-
-    // A separator right after a full day, or with nothing typed, moves nowhere.
-    testing_keys::typeText(field, ".15..13.2024");
+    enter("15.13.2024");
     EXPECT_EQ(field->text(), "15.13.2024");
+    EXPECT_FALSE(field->date().isValid());
     EXPECT_FALSE(field->enteredDate());
     EXPECT_TRUE(field->isMarkedWrong());
-    testing_keys::typeText(field, "↑↓");  // stepping a text that is no date changes nothing
+    EXPECT_EQ(field->toolTip(), "Kein gültiges Datum");
+    // Stepping a text that is no date changes nothing.
+    typeText(field, "↑↓");
+    turnWheel(field, 1);
     EXPECT_EQ(field->text(), "15.13.2024");
-    EXPECT_EQ(field->date(), QDate(2024, 6, 15));
 
     field->setDate(QDate(2024, 2, 29));
     EXPECT_EQ(field->text(), "29.02.2024");
@@ -43,26 +60,171 @@ TEST_F(DateField, WrongTextStaysUntilADateIsTypedOrSet) {
     EXPECT_EQ(field->enteredDate(), QDate(2024, 2, 29));
 }
 
-// Shift+Tab back into the field selects the day, as Tab does, so a whole date typed
-// then lands where it belongs; typed into the year section it shows as wrong instead of
-// making a year of its digits.
+// Shift+Tab back into the field selects the whole text, as Tab does, so a whole date
+// typed then replaces it; typed after the year it shows as wrong instead of making a
+// year of its digits.
 TEST_F(DateField, AWholeDateIsNeverTakenForAYear) {
     field->setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(field->currentSection(), QDateTimeEdit::DaySection);
-    testing_keys::typeText(field, "1.3.2025");
+    typeText(field, "1.3.2025");
     EXPECT_EQ(field->enteredDate(), QDate(2025, 3, 1));
+    EXPECT_EQ(field->text(), "01.03.2025");
 
-    field->setSelectedSection(QDateTimeEdit::YearSection);
-    testing_keys::typeText(field, "31.12.2024");
-    EXPECT_EQ(field->text(), "01.03.31.12.2024");
+    field->setCursorPosition(int(field->text().size()));  // as a click into the year does
+    typeText(field, "31.12.2024");
+    EXPECT_EQ(field->text(), "01.03.202531.12.2024");
     EXPECT_FALSE(field->enteredDate());
     EXPECT_TRUE(field->isMarkedWrong());
 
-    // A separator after a finished year alone changes nothing.
-    field->setDate(QDate(2024, 6, 15));
-    field->setSelectedSection(QDateTimeEdit::DaySection);
-    testing_keys::typeText(field, "2.7.2026.");
+    // One separator after the year is allowed.
+    enter("2.7.2026.");
     EXPECT_EQ(field->enteredDate(), QDate(2026, 7, 2));
+}
+
+// The text the user left is the date: never the one shown before, never parts of it.
+TEST_F(DateField, TypingReplacesTheShownDateWhole) {
+    field->setFocus(Qt::TabFocusReason);
+    typeText(field, "1");
+    EXPECT_EQ(field->text(), "1");
+    EXPECT_FALSE(field->date().isValid());
+    typeText(field, "5.3");
+    EXPECT_EQ(field->date(), QDate(2024, 3, 15));  // no year: this year, not the one shown before
+}
+
+TEST_F(DateField, KeysThatTypeNoCharacterChangeNeitherTextNorDate) {
+    field->setFocus(Qt::TabFocusReason);
+    typeText(field, "1");
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_Control, Qt::Key_Alt,
+                              Qt::Key_Meta, Qt::Key_AltGr}) {
+        SCOPED_TRACE(key);
+        pressKey(field, key, {}, key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(field->text(), "1");
+        EXPECT_EQ(field->cursorPosition(), 1);
+    }
+    // Digits that need Shift on the keyboard, and the numeric keypad's comma.
+    for (const QChar key : QString("5,03,2024"))
+        pressKey(field, Qt::Key(key.unicode()), QString(key), key == u',' ? Qt::KeypadModifier : Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "15.03.2024");
+    EXPECT_EQ(field->date(), QDate(2024, 3, 15));
+}
+
+// Up, Down and the wheel step the part at the cursor of the date the text shows.
+TEST_F(DateField, StepsStartFromTheShownDate) {
+    field->setFocus(Qt::TabFocusReason);
+    typeText(field, "10.2.2022");
+    turnWheel(field, 1);
+    EXPECT_EQ(field->text(), "10.02.2023");
+    EXPECT_EQ(field->selectedText(), "2023");  // typing replaces the year stepped
+    field->setCursorPosition(4);
+    typeText(field, "↓");
+    EXPECT_EQ(field->text(), "10.01.2023");
+    field->setCursorPosition(1);
+    turnWheel(field, -2);
+    EXPECT_EQ(field->text(), "08.01.2023");
+
+    // A date typed without separators steps as it reads.
+    field->selectAll();
+    typeText(field, "15032024↑");
+    EXPECT_EQ(field->text(), "15.03.2025");
+}
+
+TEST_F(DateField, CtrlArrowsStayInTheField) {
+    field->setFocus(Qt::TabFocusReason);
+    pressKey(field, Qt::Key_Right, {}, Qt::ControlModifier);
+    pressKey(field, Qt::Key_Left, {}, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "15.06.2024");
+    EXPECT_TRUE(field->hasFocus());
+    pressKey(field, Qt::Key_End);
+    pressKey(field, Qt::Key_Left, {}, Qt::ControlModifier);
+    EXPECT_LT(field->cursorPosition(), 10);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(DateField, AWrongTextIsMendedWithBackspaceDeleteAndArrows) {
+    enter("1.3.2024.55");
+    ASSERT_TRUE(field->isMarkedWrong());
+    typeText(field, "←←");
+    EXPECT_EQ(field->cursorPosition(), 9);
+    pressKey(field, Qt::Key_Delete);
+    pressKey(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "1.3.2024.");
+    EXPECT_FALSE(field->isMarkedWrong());  // a date again
+    typeText(field, "⌫⌫");
+    EXPECT_EQ(field->text(), "1.3.202");
+    EXPECT_FALSE(field->isMarkedWrong());  // the mark comes back only when the field is left
+    typeText(field, "5↑");
+    EXPECT_EQ(field->enteredDate(), QDate(2026, 3, 1));
+}
+
+TEST_F(DateField, PickingInTheCalendarClearsTheMarkEvenOnTheDayItOpensOn) {
+    enter("31.02.2024");
+    ASSERT_TRUE(field->isMarkedWrong());
+    int picked = 0;
+    QObject::connect(field, &platform::DateField::datePicked, [&] { ++picked; });
+    field->findChild<QToolButton*>()->click();
+    QCalendarWidget* calendar = field->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 6, 15));  // today, as the text shows no date
+    pressKey(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(field->text(), "15.06.2024");
+    EXPECT_FALSE(field->isMarkedWrong());
+    EXPECT_EQ(picked, 1);
+
+    // It opens on the date shown.
+    field->setText("1.2.24");
+    pressKey(field, Qt::Key_Down, {}, Qt::AltModifier);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 2, 1));
+    pressKey(calendar->findChild<QTableView*>(), Qt::Key_Escape);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(field->text(), "1.2.24");
+}
+
+// Dates long past and far ahead are shown, typed and stepped as they are.
+TEST_F(DateField, KeepsDatesFromTheFirstCenturyToTheYear9999) {
+    for (const QDate date : {QDate(100, 1, 1), QDate(1700, 1, 1), QDate(1752, 9, 2), QDate(9999, 12, 31)}) {
+        field->setDate(date);
+        EXPECT_EQ(field->date(), date);
+        EXPECT_EQ(field->enteredDate(), date);
+    }
+    typeText(field, "↑");  // no year after 9999
+    EXPECT_EQ(field->text(), "31.12.9999");
+    enter("01.01.0100");
+    EXPECT_EQ(field->date(), QDate(100, 1, 1));
+    enter("1.1.1700⌫1");
+    EXPECT_EQ(field->date(), QDate(1701, 1, 1));
+}
+
+// Without a style sheet the mark is a frame drawn round the field; the field's colours,
+// and so a text colour its dialog gave it, stay as they were.
+TEST_F(DateField, MarkWithoutAStyleSheetIsAFrameAndLeavesTheColours) {
+    ASSERT_TRUE(qApp->styleSheet().isEmpty());
+    QPalette red = field->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    field->setPalette(red);
+    const QPoint edge(1, field->height() / 2);
+    const QColor unmarked = field->grab().toImage().pixelColor(edge);
+
+    enter("31.02.2024");
+    ASSERT_TRUE(field->isMarkedWrong());
+    EXPECT_EQ(field->grab().toImage().pixelColor(edge), QColor(0xC6, 0x28, 0x28));
+    EXPECT_EQ(field->palette(), red);
+
+    typeText(field, "⌫⌫⌫⌫⌫⌫⌫⌫⌫⌫1.3.2024");
+    EXPECT_FALSE(field->isMarkedWrong());
+    EXPECT_EQ(field->grab().toImage().pixelColor(edge), unmarked);
+    EXPECT_EQ(field->palette(), red);
+}
+
+TEST_F(DateField, LettersAreNotTakenAndPastedBlanksAreDropped) {
+    field->setFocus(Qt::TabFocusReason);
+    typeText(field, "1a.x3.2024");
+    EXPECT_EQ(field->text(), "1.3.2024");
+    field->selectAll();
+    field->insert(" 16.03.2024 \n");
+    EXPECT_EQ(field->text(), "16.03.2024");
+    field->selectAll();
+    field->insert("16/03/2024");  // other signs than the date's: the text stays as it was
+    EXPECT_EQ(field->text(), "16.03.2024");
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace testing_keys {
 
-void pressKey(QWidget* target, Qt::Key key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+void pressKey(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(target, &press);
     QCoreApplication::sendEvent(target, &release);
 }
@@ -29,6 +30,13 @@ void typeText(QWidget* target, const QString& text) {
 QWidget* tabFromFocus() {
     pressKey(QApplication::focusWidget(), Qt::Key_Tab);
     return QApplication::focusWidget();
+}
+
+void turnWheel(QWidget* target, int notches) {
+    const QPointF at = QRectF(target->rect()).center();
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
 }
 
 }  // namespace testing_keys
