@@ -38,8 +38,18 @@ QString withSeparators(const QString& text) {
     return dotted;
 }
 
+// A year of three digits is a four-digit year not yet typed whole; stored as it stands
+// it would move a booking into the year 202.
+bool hasThreeDigitYear(const QString& dotted) {
+    const QStringList sections = dotted.split(DateSeparator);
+    return sections.size() >= 3 && sections.at(2).trimmed().size() == 3;
+}
+
 std::optional<QDate> dateOfText(const QString& text) {
-    return parseDate(withSeparators(text.trimmed()), ui().today());
+    const QString dotted = withSeparators(text.trimmed());
+    if (hasThreeDigitYear(dotted))
+        return std::nullopt;
+    return parseDate(dotted, ui().today());
 }
 
 // The section the position lies in: 0 day, 1 month, 2 year.

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedBookingDate, testing::Values(
 
 TEST_F(BookingDate, TypedTextThatIsNoDateIsKeptMarkedAndRefused) {
     // Qt would show 28.02 or the old date instead.
-    for (const QString keys : {"31.02.2024", "15.13.2024⇥", "29.02.2023", "15.03.20245", "15..03.2024", "1"}) {
+    for (const QString keys : {"31.02.2024", "15.13.2024⇥", "29.02.2023", "15.03.20245", "15..03.2024", "1", "15.03.202"}) {
         SCOPED_TRACE(keys.toStdString());
         typeText(&tabInto(), keys);
         expectRefused(QString(keys).remove(u'⇥'));

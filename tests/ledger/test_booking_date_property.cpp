@@ -30,12 +30,15 @@ constexpr int MostEditsOfATypedDate = 3;
 const QDate Today(2024, 6, 15);
 
 // The date a text shows, read as a user reads it: digits alone as day, month and year,
-// anything else by the program's date converter.
+// anything else by the program's date converter; a three-digit year is one not yet typed
+// whole.
 std::optional<QDate> shownDate(const QString& text) {
     QString s = text.trimmed();
     static const QRegularExpression digitsOnly(QStringLiteral("^\\d{4}(\\d\\d){0,2}$"));
     if (digitsOnly.match(s).hasMatch())
         s = s.left(2) + '.' + s.mid(2, 2) + (s.size() > 4 ? '.' + s.mid(4) : QString());
+    if (const QStringList parts = s.split('.'); parts.size() >= 3 && parts.at(2).trimmed().size() == 3)
+        return std::nullopt;
     return platform::parseDate(s, Today);
 }
 
