@@ -2,9 +2,11 @@
 // another program, on a full disk, cut short, or replaced by "Speichern unter".
 
 #include <QAbstractItemModel>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ledger/fBeleg.h"
+#include "output/fExport.h"
 #include "ledger_rows.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -120,6 +122,57 @@ TEST_F(LedgerFileSafety, SaveAsOverAnotherLedgerAsksOnlyWhetherToReplaceIt) {
     window().Speichernunter1Click();
     EXPECT_TRUE(fileBytes(other).contains("Miete"));
     EXPECT_EQ(store::CurrentFileName, other);
+}
+
+TEST_F(LedgerFileSafety, QuestionsWhoseJaReplacesAFileDefaultToNein) {
+    startWith(OneBooking);
+    const QString copy = store::IncludeTrailingSlash(store::DataDir) + "Kopie.kvd";
+    const QString csv = store::IncludeTrailingSlash(store::DataDir) + "Export.csv";
+    writeBytes(copy, "Kopie\n");
+    writeBytes(csv, "alt\n");
+    writeBytes(defaultLedgerPath(), fileBytes(defaultLedgerPath()) + "1\b7\n");  // changed elsewhere
+    struct Case {
+        const char* name;
+        QString question;
+        QString keptFile;
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases{
+        {"foreign change", ForeignChange, defaultLedgerPath(),
+         [&] {
+             interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+             interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+             window().Speichern1->trigger();
+         }},
+        {"save as", "existiert bereits", copy,
+         [&] {
+             interaction().expectSaveFile(copy).expectQuestion(false, "existiert bereits");
+             window().Speichernunter1->trigger();
+         }},
+        {"export", "existiert bereits", csv,
+         [&] {
+             interaction().expectModal(
+                 [&](QDialog& shown) {
+                     auto& dialog = dynamic_cast<output::TF_Export&>(shown);
+                     dialog.edFile->setText(csv);
+                     dialog.bnStart->click();
+                     dialog.BitBtn2->click();
+                     return ScriptedInteraction::resultOf(dialog);
+                 },
+                 "TF_Export");
+             interaction().expectQuestion(false, "existiert bereits");
+             window().Exportieren1->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray kept = fileBytes(c.keptFile);
+        c.ask();
+        ASSERT_FALSE(interaction().questions().empty());
+        EXPECT_TRUE(interaction().questions().back().text.contains(c.question));
+        EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
+        EXPECT_EQ(fileBytes(c.keptFile), kept);
+    }
 }
 
 }  // namespace
