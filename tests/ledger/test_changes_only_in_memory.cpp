@@ -159,8 +159,11 @@ TEST_P(ChangesOnlyInMemory, CommandsThatDropTheLedgerAskFirst) {
         EXPECT_TRUE(window().isVisible());
         EXPECT_FALSE(window().isShutDown());
     }
-    if (c.reply == Reply::No && (c.command == Command::CloseWindow || c.command == Command::Beenden))
-        EXPECT_EQ(readSetting("Optionen", "Lastfile"), defaultLedgerPath());
+    // The next start opens the file that holds the change, when one does.
+    const bool closed = c.command == Command::CloseWindow || c.command == Command::Beenden;
+    if (closed && (c.reply == Reply::Yes || c.reply == Reply::No)) {
+        EXPECT_EQ(readSetting("Optionen", "Lastfile"), c.reply == Reply::Yes ? copyPath() : defaultLedgerPath());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

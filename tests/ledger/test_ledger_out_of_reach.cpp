@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <memory>
+#include <functional>
 
 #include "ledger_rows.h"
 #include "store/data.h"
