@@ -1,10 +1,8 @@
 // A change whose save failed, or that the user kept from a file another program had
 // changed, lives only in memory: every command that would drop it asks first.
 
-#include <QAbstractItemModel>
 #include <gtest/gtest.h>
 
-#include "ledger/fBeleg.h"
 #include "ledger_rows.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
@@ -56,15 +54,7 @@ protected:
 
     // Books "Brot" as a user would; the file is left as `entry` says.
     void bookBread(Entry entry) {
-        interaction().expectModal(
-            [](QDialog& shown) {
-                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-                dialog.edBuchung->setPlainText("Brot");
-                dialog.edBetrag->setText("3,20");
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
-            },
-            "TF_Beleg");
+        expectExpense("Brot", "3,20");
         if (entry == Entry::ForeignChangeKept) {
             writeBytes(defaultLedgerPath(), fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n");
             interaction().expectQuestion(false, "anderen Programm", platform::QuestionIcon::Warning);
@@ -112,17 +102,6 @@ protected:
         case Command::Neu: return store::CurrentFileName == dataFile("Neu2024.kvd");
         case Command::Oeffnen: return store::CurrentFileName == otherLedger();
         case Command::Schliessen: return store::CurrentFileName.isEmpty();
-        }
-        return false;
-    }
-
-    bool gridShows(const QString& text) {
-        const QAbstractItemModel* model = window().sgBill->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->columnCount(); ++column) {
-                if (model->data(model->index(row, column)).toString() == text)
-                    return true;
-            }
         }
         return false;
     }

@@ -1,13 +1,12 @@
 // The main window when the ledger file is not as this program left it: changed by
-// another program, on a full disk, cut short, or replaced by "Speichern unter".
+// another program, on a full disk, cut short, or replaced by "Speichern unter"; and the
+// questions that would replace a file.
 
-#include <QAbstractItemModel>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "ledger/fBeleg.h"
-#include "output/fExport.h"
 #include "ledger_rows.h"
+#include "output/fExport.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
@@ -30,30 +29,6 @@ protected:
         ASSERT_TRUE(saveLedger(defaultLedgerPath(), bookings));
         createMainWindow();
     }
-
-    // The booking dialog of the next expense: "Brot", typed as a user would.
-    void expectBreadBooking() {
-        interaction().expectModal(
-            [](QDialog& shown) {
-                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-                dialog.edBuchung->setPlainText("Brot");
-                dialog.edBetrag->setText("3,20");
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
-            },
-            "TF_Beleg");
-    }
-
-    bool gridShows(const QString& text) {
-        const QAbstractItemModel* model = window().sgBill->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->columnCount(); ++column) {
-                if (model->data(model->index(row, column)).toString() == text)
-                    return true;
-            }
-        }
-        return false;
-    }
 };
 
 const std::vector<Booking> OneBooking = {{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "Miete"},
@@ -64,7 +39,7 @@ TEST_F(LedgerFileSafety, BookingIntoALedgerChangedElsewhereAsksAndNoKeepsTheirBy
     const QByteArray foreign = fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n";
     writeBytes(defaultLedgerPath(), foreign);
 
-    expectBreadBooking();
+    expectExpense("Brot", "3,20");
     interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
     interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
     window().sbOutClick();
@@ -83,7 +58,7 @@ TEST_F(LedgerFileSafety, BookingOnAFullDiskIsReportedAndKeptInTheGrid) {
     const QByteArray old = fileBytes(defaultLedgerPath());
     {
         testing_files::FileSizeLimit fullDisk(old.size() + 8);
-        expectBreadBooking();
+        expectExpense("Brot", "3,20");
         interaction().expectMessage(platform::MessageKind::Error, SaveFailed);
         window().sbOutClick();
     }
