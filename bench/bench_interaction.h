@@ -16,7 +16,10 @@ public:
 
     int showModal(QDialog& dialog) override { return onModal ? onModal(dialog) : platform::mrCancel; }
     void message(platform::MessageKind, QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&, platform::QuestionIcon) override { return true; }
+    bool askYesNo(QWidget*, const QString&, platform::QuestionIcon, platform::DefaultButton) override { return true; }
+    platform::Answer askYesNoCancel(QWidget*, const QString&, platform::QuestionIcon) override {
+        return platform::Answer::Yes;
+    }
     QString getOpenFileName(const platform::FileDialogRequest&) override { return {}; }
     QString getSaveFileName(const platform::FileDialogRequest&) override { return {}; }
     QString browseForFolder(QWidget*, const QString&, const QString&) override { return {}; }

@@ -111,6 +111,13 @@ void TFrm_Main::showEvent(QShowEvent* event) {
 }
 
 void TFrm_Main::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    if (!m_shutDown)
+        platform::guarded(this, [&] { mayClose = mayLeaveLedger(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -94,7 +94,8 @@ public:
     void AddFirst();
     void CheckCSV_StdHeaders(const QString& fld);
     // Reads FileName into BookingList and makes it the open ledger with every standard
-    // field defined; false, with the open ledger untouched, when the reader refuses it.
+    // field defined; false, with the open ledger untouched, when the reader refuses it
+    // or the file cannot be read (the user is told which).
     bool ReadLedgerFile(const QString& FileName);
 
     // --- Categories and payees (fMain_categories.cpp) ---
@@ -177,6 +178,15 @@ private:
     void showView(int page, QToolButton* button);
     void openLastLedger();
     void enterNoLedgerState();
+    // A file the reader did not take: a wrong format, or one that cannot be read now,
+    // which stays in the recent files to be tried again.
+    void reportUnreadLedger(const QString& FileName);
+    // Before a command replaces or drops the open ledger: while a change is only in
+    // memory, asks whether to save it under another name first. True when the command
+    // may go on.
+    bool mayLeaveLedger();
+    // "Speichern unter": true when the ledger was written and is continued there.
+    bool saveLedgerAs();
     int gridRowCount() const;
     int selectedGridRow() const;
     void selectGridRow(int row);
@@ -187,6 +197,8 @@ private:
 
     bool m_shown = false;
     bool m_shutDown = false;
+    // The ledger that could not be read while none was open: the next start tries it again.
+    QString m_lastFileToRetry;
 };
 
 // --- Start-up, first showing, shut-down, views and menus (fMain.cpp, fMain_start.cpp, fMain_views.cpp) ---

@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <limits>
 
 #include "ledger/fMain.h"
+#include "ledger/balances.h"
 #include "ledger/booking_record.h"
 #include "ledger/ledger_file_setup.h"
 #include "ledger/recent_files.h"
+#include "platform/file_failure.h"
 #include "platform/file_stamp.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
@@ -27,6 +28,24 @@ const QString LedgerSuffix = QStringLiteral("kvd");
 const QString RefusedLedgerMessage = QStringLiteral("Datei hat falsches Datenformat!");
 const QString NameTakenMessage =
     QStringLiteral("Eine Datei mit diesem Namen existiert bereits. Bitte wählen Sie einen anderen Namen.");
+const QString ChangesOnlyInMemoryQuestion = QStringLiteral(
+    "Die letzte Änderung an der Buchungsdatei ist nicht gespeichert, sie ist nur im Programm erhalten. "
+    "Möchten Sie die Buchungen unter einem anderen Namen speichern? Mit „Nein“ geht die Änderung verloren.");
+
+QString unreadableMessage(const QString& file, const QString& why)
+{
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2 Sie bleibt unter „Wieder Öffnen...“ "
+                          "eingetragen, damit Sie sie erneut öffnen können.")
+        .arg(file, why);
+}
+
+QString notCreatedMessage(const QString& file, const QString& why)
+{
+    QString text = QStringLiteral("Die neue Buchungsdatei „%1“ konnte nicht angelegt werden. %2").arg(file, why);
+    if (!store::CurrentFileName.isEmpty())
+        text += QStringLiteral(" Die Buchungsdatei „%1“ bleibt geöffnet.").arg(store::CurrentFileName);
+    return text;
+}
 
 // The name with its extension replaced by ".kvd", appended when it has none.
 QString withLedgerExtension(const QString& name)
@@ -73,6 +92,8 @@ QString cutOffMessage(const store::TcsvList& list)
 
 void TFrm_Main::Neu1Click()
 {
+    if (!mayLeaveLedger())
+        return;
     QString name;
     if (!store::InputBox(QStringLiteral("Neue Datei"), QStringLiteral("Bitte Dateinamen eingeben"), name, true, this))
         return;
@@ -82,28 +103,47 @@ void TFrm_Main::Neu1Click()
         platform::showInformation(this, NameTakenMessage);
         return;
     }
+    // Written before it replaces the open ledger: a file that cannot be written is never
+    // switched to. Balanced first, so the file holds the opening booking's "Bestand".
+    const QDate today = platform::ui().today();
+    const qint64 id = openingBookingId(store::MaxID);
+    store::TcsvList created(store::FieldSeparator, store::ValueSeparator);
+    created.NewcsvList(store::StdFieldNames);
+    created.DataList.append(openingBookingLine(created, id, today));
+    writeBalances(created, computeBalances(created, today).running);
+    if (!created.SavecsvFile(name)) {
+        platform::showError(this, notCreatedMessage(name, platform::writeFailure(name)));
+        return;
+    }
+
+    store::MaxID = id;
+    *store::BookingList = std::move(created);
     store::RowIndex.clear();
-    store::BookingList->NewcsvList(store::StdFieldNames);
-    AddFirst();
+    AddToIndex(store::SortField, 0);
+    UpdateRowCount();
     RefreshGrid();
     selectGridRow(0);
     store::CurrentFileName = name;
+    store::ChangesOnlyInMemory = false;
+    m_lastFileToRetry.clear();
     setWindowTitle(MainCaption);
     osb2->setText(store::CurrentFileName);
     EnableDisableButtons(true);
-    // Balanced before the write, so the file holds the opening booking's "Bestand".
     CalcMoney();
-    store::SaveData(name, this);
     showLedgerStatus();
 }
 
 bool TFrm_Main::ReadLedgerFile(const QString& FileName)
 {
-    if (!store::BookingList->ReadcsvFile(FileName, store::StdFieldNames))
+    if (!store::BookingList->ReadcsvFile(FileName, store::StdFieldNames)) {
+        reportUnreadLedger(FileName);
         return false;
+    }
     // The name first: a missing field is saved into the file just read, never into
     // the ledger that was open before.
     store::CurrentFileName = FileName;
+    store::ChangesOnlyInMemory = false;
+    m_lastFileToRetry.clear();
     // This program ends every line with a line break: a file without one was cut short.
     if (!platform::endsWithLineBreak(FileName))
         platform::showWarning(this, cutOffMessage(*store::BookingList));
@@ -112,8 +152,37 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
     return true;
 }
 
+void TFrm_Main::reportUnreadLedger(const QString& FileName)
+{
+    const QString why = platform::readFailure(FileName);
+    if (why.isEmpty()) {
+        platform::showInformation(this, RefusedLedgerMessage);
+        return;
+    }
+    // Not a wrong file, only one out of reach for now: it is kept to be tried again,
+    // from the recent files and, while no other ledger is open, at the next start.
+    platform::showError(this, unreadableMessage(FileName, why));
+    HandleReopenMenu(FileName);
+    if (store::CurrentFileName.isEmpty())
+        m_lastFileToRetry = FileName;
+}
+
+bool TFrm_Main::mayLeaveLedger()
+{
+    if (!store::ChangesOnlyInMemory)
+        return true;
+    switch (platform::askYesNoCancel(this, ChangesOnlyInMemoryQuestion, platform::QuestionIcon::Warning)) {
+    case platform::Answer::Yes: return saveLedgerAs();
+    case platform::Answer::No: return true;
+    case platform::Answer::Cancel: break;
+    }
+    return false;
+}
+
 void TFrm_Main::mnu_OpenClick()
 {
+    if (!mayLeaveLedger())
+        return;
     const QString file = platform::ui().getOpenFileName(ledgerFileRequest(this, QStringLiteral("Öffnen")));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
@@ -128,8 +197,6 @@ void TFrm_Main::mnu_OpenClick()
         sgBillCellClick(-1, 0);
         AddBookingCategories();
         HandleReopenMenu(store::CurrentFileName);
-    } else {
-        platform::showInformation(this, RefusedLedgerMessage);
     }
     setWindowTitle(MainCaption);
     osb2->setText(store::CurrentFileName);
@@ -141,7 +208,7 @@ void TFrm_Main::mnu_OpenClick()
 void TFrm_Main::mnu_ReopenClick(QAction* Sender)
 {
     const QString name = recentItemPath(Sender->text());
-    if (!QFileInfo::exists(name))
+    if (!QFileInfo::exists(name) || !mayLeaveLedger())
         return;
     if (ReadLedgerFile(name)) {
         HandleReopenMenu(store::CurrentFileName);
@@ -152,8 +219,6 @@ void TFrm_Main::mnu_ReopenClick(QAction* Sender)
         showFileSize();
         EnableDisableButtons(true);
         sgBillCellClick(-1, 0);
-    } else {
-        platform::showInformation(this, RefusedLedgerMessage);
     }
     setWindowTitle(MainCaption);
     osb2->setText(store::CurrentFileName);
@@ -167,32 +232,43 @@ void TFrm_Main::Speichern1Click()
 
 void TFrm_Main::Speichernunter1Click()
 {
+    saveLedgerAs();
+}
+
+bool TFrm_Main::saveLedgerAs()
+{
     platform::FileDialogRequest request = ledgerFileRequest(this, QStringLiteral("Speichern unter"));
     request.defaultSuffix = LedgerSuffix;
     const QString chosen = platform::ui().getSaveFileName(request);
     if (chosen.isEmpty())
-        return;
+        return false;
     const QString name = withLedgerExtension(chosen);
     if (QFileInfo::exists(name)
-        && !platform::askYesNo(this, QStringLiteral("Die Datei \"%1\" existiert bereits. Soll sie ersetzt werden?").arg(name)))
-        return;
+        && !platform::askYesNo(this, QStringLiteral("Die Datei \"%1\" existiert bereits. Soll sie ersetzt werden?").arg(name),
+                               platform::QuestionIcon::Question, platform::DefaultButton::No))
+        return false;
     // The user chose to replace another file: what it held is no foreign change.
     if (QFileInfo(name) != QFileInfo(store::CurrentFileName))
         platform::forgetFileStamp(name);
     // Only a ledger that reached the new file is continued there.
     if (!store::SaveData(name, this))
-        return;
+        return false;
     store::CurrentFileName = name;
     osb2->setText(store::CurrentFileName);
+    return true;
 }
 
 void TFrm_Main::Schliessen1Click()
 {
+    if (!mayLeaveLedger())
+        return;
     store::RowIndex.clear();
     store::BookingList->NewcsvList(store::StdFieldNames);
     UpdateRowCount();
     RefreshGrid();
     store::CurrentFileName.clear();
+    store::ChangesOnlyInMemory = false;
+    m_lastFileToRetry.clear();
     setWindowTitle(MainCaption);
     osb2->setText(QString());
     EnableDisableButtons(false);
@@ -243,9 +319,7 @@ void TFrm_Main::EnableDisableButtons(bool B)
 
 void TFrm_Main::AddFirst()
 {
-    // At the top of the range the opening booking takes the last ID; new bookings are refused then.
-    if (store::MaxID < std::numeric_limits<qint64>::max())
-        ++store::MaxID;
+    store::MaxID = openingBookingId(store::MaxID);
     store::BookingList->DataList.append(ledger::openingBookingLine(*store::BookingList, store::MaxID, platform::ui().today()));
     AddToIndex(store::SortField, store::BookingList->DataList.size() - 1);
     UpdateRowCount();

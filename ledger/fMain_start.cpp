@@ -17,7 +17,6 @@ namespace ledger {
 
 namespace {
 
-const QString RefusedLedgerMessage = QStringLiteral("Datei hat falsches Datenformat!");
 const QString SettingsNotWrittenMessage =
     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
 const QString DefaultLedgerName = QStringLiteral("Kolvarent.kvd");
@@ -100,14 +99,15 @@ void TFrm_Main::FormCreate() {
 }
 
 void TFrm_Main::openLastLedger() {
+    store::ChangesOnlyInMemory = false;
     const QString file = store::CurrentFileName;
     if (QFileInfo::exists(file)) {
-        if (ReadLedgerFile(file)) {
+        // None is open until the file is read: one that cannot be read is kept for the next start.
+        store::CurrentFileName.clear();
+        if (ReadLedgerFile(file))
             UpdateMaxID();
-        } else {
-            platform::showInformation(this, RefusedLedgerMessage);
+        else
             enterNoLedgerState();
-        }
         setWindowTitle(MainCaption);
         osb2->setText(store::CurrentFileName);
         return;
@@ -175,7 +175,8 @@ void TFrm_Main::FormClose() {
     platform::IniFile settings(store::SettingsFile);
     settings.writeString(QStringLiteral("Sort"), QStringLiteral("SortBy"), store::SortField);
     settings.writeBool(QStringLiteral("Sort"), QStringLiteral("Downsort"), store::DownSort);
-    settings.writeString(QStringLiteral("Optionen"), QStringLiteral("Lastfile"), store::CurrentFileName);
+    settings.writeString(QStringLiteral("Optionen"), QStringLiteral("Lastfile"),
+                         store::CurrentFileName.isEmpty() ? m_lastFileToRetry : store::CurrentFileName);
     settings.writeBool(QStringLiteral("Optionen"), QStringLiteral("ShowChartDataList"), store::ShowChartDataList);
     const QHeaderView* header = sgBill->horizontalHeader();
     for (int i = 0; i < header->count(); ++i)

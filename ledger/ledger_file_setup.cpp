@@ -50,6 +50,11 @@ QString openingBookingLine(const store::TcsvList& list, qint64 id, const QDate& 
     return line;
 }
 
+qint64 openingBookingId(qint64 maxId)
+{
+    return maxId < std::numeric_limits<qint64>::max() ? maxId + 1 : maxId;
+}
+
 QString nextFieldNumber(const store::TcsvList& list)
 {
     qint64 highest = 0;

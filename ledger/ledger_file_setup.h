@@ -14,6 +14,9 @@ namespace ledger {
 // The opening-balance booking: an income of 0 dated today whose text asks the user
 // to edit it to the opening balance.
 QString openingBookingLine(const store::TcsvList& list, qint64 id, const QDate& today);
+// The opening booking's ID: one above the highest; at the top of the range the highest
+// itself, and new bookings are refused then.
+qint64 openingBookingId(qint64 maxId);
 
 // One above the largest field number of the definitions (a number that is no
 // integer counts 0).

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 
 #include "output/csv_export.h"
+#include "platform/file_identity.h"
 #include "platform/interaction.h"
 #include "platform/text_file.h"
+#include "store/data.h"
 
 namespace output {
 
@@ -21,9 +23,24 @@ bool TF_Export::bnStartClick() {
         platform::showWarning(this, QStringLiteral("Bitte geben Sie einen Dateinamen ein."));
         return false;
     }
-    if (QFileInfo::exists(path) &&
-        !platform::askYesNo(this, QStringLiteral("Die Datei %1 existiert bereits. Soll sie ersetzt werden?").arg(path)))
+    if (platform::sameFile(path, store::CurrentFileName)) {
+        platform::showWarning(this, QStringLiteral("Die Datei %1 ist die geöffnete Buchungsdatei. Ein Export darf sie "
+                                                   "nicht ersetzen; bitte wählen Sie einen anderen Dateinamen.")
+                                        .arg(path));
         return false;
+    }
+    // Return and Escape keep the file; replacing a ledger is asked in words of its own.
+    const bool ledger = store::startsAsLedger(path);
+    if (ledger || QFileInfo::exists(path)) {
+        const QString question =
+            ledger ? QStringLiteral("Die Datei %1 ist eine Buchungsdatei. Soll sie durch den Export ersetzt werden? "
+                                    "Ihre Buchungen gehen dann verloren.")
+                   : QStringLiteral("Die Datei %1 existiert bereits. Soll sie ersetzt werden?");
+        if (!platform::askYesNo(this, question.arg(path),
+                                ledger ? platform::QuestionIcon::Warning : platform::QuestionIcon::Question,
+                                platform::DefaultButton::No))
+            return false;
+    }
 
     const QChar separator = rbSemi->isChecked() ? SemicolonSeparator : TabSeparator;
     if (!platform::writeTextLines(path, BookingExportLines(separator))) {

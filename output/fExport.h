@@ -12,8 +12,9 @@ class TF_Export : public platform::Form, public Ui::TF_Export {
 public:
     explicit TF_Export(QWidget* parent = nullptr);
 
-    // Writes the file named in edFile; asks before replacing an existing file and
-    // reports a failed write. True when the file was written.
+    // Writes the file named in edFile; refuses the open ledger, asks before replacing an
+    // existing file (in words of their own for a ledger) and reports a failed write.
+    // True when the file was written.
     bool bnStartClick();
 };
 

@@ -34,6 +34,12 @@ void showWarning(QWidget* parent, const QString& text) { ui().message(MessageKin
 
 void showError(QWidget* parent, const QString& text) { ui().message(MessageKind::Error, parent, text); }
 
-bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) { return ui().askYesNo(parent, text, icon); }
+bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon, DefaultButton defaultButton) {
+    return ui().askYesNo(parent, text, icon, defaultButton);
+}
+
+Answer askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon) {
+    return ui().askYesNoCancel(parent, text, icon);
+}
 
 }  // namespace platform

@@ -21,6 +21,13 @@ enum class MessageKind { Information, Warning, Error };
 // The picture of a Ja/Nein question: a warning where the answer destroys something.
 enum class QuestionIcon { Question, Warning };
 
+// The button that Return presses in a Ja/Nein question: "Nein" where "Ja" destroys
+// something. Escape and closing the box always answer "Nein".
+enum class DefaultButton { Yes, No };
+
+// The answer to a Ja/Nein/Abbrechen question.
+enum class Answer { Yes, No, Cancel };
+
 struct FileDialogRequest {
     QWidget* parent = nullptr;
     QString caption;
@@ -38,7 +45,9 @@ public:
     virtual int showModal(QDialog& dialog) = 0;
     virtual void message(MessageKind kind, QWidget* parent, const QString& text) = 0;
     // A Ja/Nein question: only "Ja" returns true.
-    virtual bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon, DefaultButton defaultButton) = 0;
+    // A Ja/Nein/Abbrechen question: Return answers "Ja"; Escape and closing the box cancel.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon) = 0;
     // Empty text when cancelled.
     virtual QString getOpenFileName(const FileDialogRequest& request) = 0;
     virtual QString getSaveFileName(const FileDialogRequest& request) = 0;
@@ -63,6 +72,8 @@ std::unique_ptr<Interaction> setInteraction(std::unique_ptr<Interaction> replace
 void showInformation(QWidget* parent, const QString& text);
 void showWarning(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
-bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question);
+bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question,
+              DefaultButton defaultButton = DefaultButton::Yes);
+Answer askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question);
 
 }  // namespace platform

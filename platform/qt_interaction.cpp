@@ -31,6 +31,12 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
+const QString QuestionCaption = QStringLiteral("Bestätigung");
+
+QMessageBox::Icon boxIconOf(QuestionIcon icon) {
+    return icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::Question;
+}
+
 QString runFileDialog(const FileDialogRequest& request, bool saving) {
     QFileDialog dialog(request.parent, request.caption, request.directory, request.filter);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -63,14 +69,27 @@ void QtInteraction::message(MessageKind kind, QWidget* parent, const QString& te
     box.exec();
 }
 
-bool QtInteraction::askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) {
-    QMessageBox box(icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::Question, QStringLiteral("Bestätigung"), text, QMessageBox::NoButton, parent);
+bool QtInteraction::askYesNo(QWidget* parent, const QString& text, QuestionIcon icon, DefaultButton defaultButton) {
+    QMessageBox box(boxIconOf(icon), QuestionCaption, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
     box.setEscapeButton(no);  // Escape and closing the box answer No
     box.exec();
     return box.clickedButton() == yes;
+}
+
+Answer QtInteraction::askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon) {
+    QMessageBox box(boxIconOf(icon), QuestionCaption, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);  // Escape and closing the box change nothing
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 QString QtInteraction::getOpenFileName(const FileDialogRequest& request) { return runFileDialog(request, false); }

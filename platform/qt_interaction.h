@@ -8,7 +8,8 @@ class QtInteraction : public Interaction {
 public:
     int showModal(QDialog& dialog) override;
     void message(MessageKind kind, QWidget* parent, const QString& text) override;
-    bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon) override;
+    bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon, DefaultButton defaultButton) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon) override;
     QString getOpenFileName(const FileDialogRequest& request) override;
     QString getSaveFileName(const FileDialogRequest& request) override;
     QString browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) override;

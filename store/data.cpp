@@ -35,6 +35,7 @@ int LastLine = 0;
 int LastTopLine = 0;
 QString StyleFile;
 QString ActivePrinter;
+bool ChangesOnlyInMemory = false;
 
 namespace {
 
@@ -59,6 +60,7 @@ void initData() {
     CategoryList.clear();
     PayeeList.clear();
     DefaultBookingDate = platform::ui().now();
+    ChangesOnlyInMemory = false;
     // A folder that cannot be created is not reported here; the first write into it is.
     if (!ConfigDir.isEmpty())
         QDir().mkpath(ConfigDir);
@@ -67,18 +69,22 @@ void initData() {
 }
 
 bool SaveData(const QString& fileName, QWidget* parent) {
+    // Another file (save as) that is not written leaves the open ledger's file as it was.
+    const bool ownFile = fileName == CurrentFileName;
     // No lock: another instance or a synchronised folder may have written the file since.
     if (platform::changedOnDisk(fileName)
         && !platform::askYesNo(parent, QStringLiteral("Die Datei wurde seit dem Öffnen von einem anderen Programm "
                                                       "geändert. Trotzdem überschreiben?"),
-                               platform::QuestionIcon::Warning)) {
+                               platform::QuestionIcon::Warning, platform::DefaultButton::No)) {
         platform::showInformation(parent, QStringLiteral("Die Änderung wurde nicht gespeichert; sie bleibt nur im "
                                                          "Programm erhalten."));
+        ChangesOnlyInMemory = ChangesOnlyInMemory || ownFile;
         return false;
     }
     const bool saved = BookingList && BookingList->SavecsvFile(fileName);
     if (!saved)
         platform::showError(parent, QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden."));
+    ChangesOnlyInMemory = saved ? false : ChangesOnlyInMemory || ownFile;
     return saved;
 }
 

@@ -43,6 +43,9 @@ extern int LastTopLine;
 extern QString StyleFile;
 // The printer that printing uses, as the main window chose it; empty: the first one.
 extern QString ActivePrinter;
+// BookingList holds a change that the open ledger's file lacks: its last save failed or
+// was refused. SaveData sets and clears it; opening, starting or closing a ledger clears it.
+extern bool ChangesOnlyInMemory;
 
 // The RowIndex position that grid row `Row` shows, by the sort direction.
 qint64 MapRow(qint64 Row);
@@ -51,9 +54,11 @@ qint64 MapRow(qint64 Row);
 void initData();
 
 // Writes BookingList to fileName. When another program changed the file since this
-// one last read or wrote it, asks first; "Nein" writes nothing and says so. An empty
-// name fails at once; a failed write is retried once after 2 s. Reports a failure to
-// the user with one German sentence. True only when the file was written.
+// one last read or wrote it, asks first ("Nein" is the default); "Nein" writes nothing
+// and says so. An empty name fails at once; a failed write is retried once after 2 s.
+// Reports a failure to the user with one German sentence. True only when the file was
+// written. Keeps ChangesOnlyInMemory: cleared by a write, set when the open ledger's
+// own file was not written.
 bool SaveData(const QString& fileName, QWidget* parent = nullptr);
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
+#include <QFile>
 #include <QStringView>
 #include <algorithm>
 #include <optional>
@@ -459,6 +460,21 @@ bool TcsvList::GetCsvField(TCSVFieldDef& csvField, const QString& fName) const
         return false;
     csvField = **found;
     return true;
+}
+
+bool startsAsLedger(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Enough for a byte-order mark, the magic line and the byte after it.
+    const QByteArray magic = MagicLine.toLatin1();
+    QByteArray start = file.read(3 + magic.size() + 1);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    if (!start.startsWith(magic))
+        return false;
+    return start.size() == magic.size() || start.at(magic.size()) == '\n' || start.at(magic.size()) == '\r';
 }
 
 }  // namespace store

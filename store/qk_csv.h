@@ -142,4 +142,8 @@ void AddField(const TcsvList& list, QString& line, const QString& fieldName, con
 // Separators and line breaks never reach a stored value: they become blanks.
 QString cleanFieldValue(const QString& value);
 
+// Whether the file's first line is the magic line, the reader's first test of a ledger;
+// false for a file that cannot be read.
+bool startsAsLedger(const QString& path);
+
 }  // namespace store

@@ -1,11 +1,12 @@
 // The main window when the ledger file is not as this program left it: changed by
-// another program, on a full disk, cut short, or replaced by "Speichern unter".
+// another program, on a full disk, cut short, or replaced by "Speichern unter"; and the
+// questions that would replace a file.
 
-#include <QAbstractItemModel>
+#include <functional>
 #include <gtest/gtest.h>
 
-#include "ledger/fBeleg.h"
 #include "ledger_rows.h"
+#include "output/fExport.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
@@ -28,30 +29,6 @@ protected:
         ASSERT_TRUE(saveLedger(defaultLedgerPath(), bookings));
         createMainWindow();
     }
-
-    // The booking dialog of the next expense: "Brot", typed as a user would.
-    void expectBreadBooking() {
-        interaction().expectModal(
-            [](QDialog& shown) {
-                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-                dialog.edBuchung->setPlainText("Brot");
-                dialog.edBetrag->setText("3,20");
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
-            },
-            "TF_Beleg");
-    }
-
-    bool gridShows(const QString& text) {
-        const QAbstractItemModel* model = window().sgBill->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->columnCount(); ++column) {
-                if (model->data(model->index(row, column)).toString() == text)
-                    return true;
-            }
-        }
-        return false;
-    }
 };
 
 const std::vector<Booking> OneBooking = {{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "Miete"},
@@ -62,7 +39,7 @@ TEST_F(LedgerFileSafety, BookingIntoALedgerChangedElsewhereAsksAndNoKeepsTheirBy
     const QByteArray foreign = fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n";
     writeBytes(defaultLedgerPath(), foreign);
 
-    expectBreadBooking();
+    expectExpense("Brot", "3,20");
     interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
     interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
     window().sbOutClick();
@@ -81,7 +58,7 @@ TEST_F(LedgerFileSafety, BookingOnAFullDiskIsReportedAndKeptInTheGrid) {
     const QByteArray old = fileBytes(defaultLedgerPath());
     {
         testing_files::FileSizeLimit fullDisk(old.size() + 8);
-        expectBreadBooking();
+        expectExpense("Brot", "3,20");
         interaction().expectMessage(platform::MessageKind::Error, SaveFailed);
         window().sbOutClick();
     }
@@ -120,6 +97,57 @@ TEST_F(LedgerFileSafety, SaveAsOverAnotherLedgerAsksOnlyWhetherToReplaceIt) {
     window().Speichernunter1Click();
     EXPECT_TRUE(fileBytes(other).contains("Miete"));
     EXPECT_EQ(store::CurrentFileName, other);
+}
+
+TEST_F(LedgerFileSafety, QuestionsWhoseJaReplacesAFileDefaultToNein) {
+    startWith(OneBooking);
+    const QString copy = store::IncludeTrailingSlash(store::DataDir) + "Kopie.kvd";
+    const QString csv = store::IncludeTrailingSlash(store::DataDir) + "Export.csv";
+    writeBytes(copy, "Kopie\n");
+    writeBytes(csv, "alt\n");
+    writeBytes(defaultLedgerPath(), fileBytes(defaultLedgerPath()) + "1\b7\n");  // changed elsewhere
+    struct Case {
+        const char* name;
+        QString question;
+        QString keptFile;
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases{
+        {"foreign change", ForeignChange, defaultLedgerPath(),
+         [&] {
+             interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+             interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+             window().Speichern1->trigger();
+         }},
+        {"save as", "existiert bereits", copy,
+         [&] {
+             interaction().expectSaveFile(copy).expectQuestion(false, "existiert bereits");
+             window().Speichernunter1->trigger();
+         }},
+        {"export", "existiert bereits", csv,
+         [&] {
+             interaction().expectModal(
+                 [&](QDialog& shown) {
+                     auto& dialog = dynamic_cast<output::TF_Export&>(shown);
+                     dialog.edFile->setText(csv);
+                     dialog.bnStart->click();
+                     dialog.BitBtn2->click();
+                     return ScriptedInteraction::resultOf(dialog);
+                 },
+                 "TF_Export");
+             interaction().expectQuestion(false, "existiert bereits");
+             window().Exportieren1->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray kept = fileBytes(c.keptFile);
+        c.ask();
+        ASSERT_FALSE(interaction().questions().empty());
+        EXPECT_TRUE(interaction().questions().back().text.contains(c.question));
+        EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
+        EXPECT_EQ(fileBytes(c.keptFile), kept);
+    }
 }
 
 }  // namespace

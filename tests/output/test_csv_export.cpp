@@ -3,14 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "output/fExport.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/ledger/ledger_rows.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -161,6 +164,70 @@ TEST_F(CsvExportTest, EmptyNameOrUnwritablePathIsReportedAndWritesNothing) {
     w.Exportieren1->trigger();
     EXPECT_FALSE(QFile::exists(missingFolder));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(CsvExportTest, TheOpenLedgerIsRefusedUnderAnyNameAndAnotherLedgerIsAskedForOnItsOwn) {
+    ledger::TFrm_Main& w = start();
+    const QString ledger = store::CurrentFileName;
+    const QString folder = QFileInfo(ledger).absolutePath();
+    const QByteArray ledgerBytes = fileBytes(ledger);
+    const QString symbolicLink = m_out.filePath("verweis.csv");
+    const QString folderLink = m_out.filePath("ordner");
+    const QString hardLink = folder + "/hart.csv";
+    ASSERT_TRUE(QFile::link(ledger, symbolicLink));
+    ASSERT_TRUE(QFile::link(folder, folderLink));
+    ASSERT_EQ(::link(QFile::encodeName(ledger).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+    const QString openLedgerTargets[] = {
+        ledger,
+        folder + "/../" + QFileInfo(folder).fileName() + "/./Kolvarent.kvd",
+        symbolicLink,
+        folderLink + "/Kolvarent.kvd",
+        hardLink,
+    };
+    for (const QString& target : openLedgerTargets) {
+        SCOPED_TRACE(qPrintable(target));
+        expectExportDialog([&](output::TF_Export& dialog) {
+            dialog.edFile->setText(target);
+            EXPECT_FALSE(dialog.bnStartClick());
+        });
+        interaction().expectMessage(platform::MessageKind::Warning, "ist die geöffnete Buchungsdatei");
+        w.Exportieren1->trigger();
+        EXPECT_EQ(fileBytes(ledger), ledgerBytes);
+        EXPECT_EQ(fileBytes(hardLink), ledgerBytes);
+        EXPECT_TRUE(QFileInfo(symbolicLink).isSymLink());
+    }
+
+    // Another file is a ledger when its first line is the ledger's, however the line ends.
+    struct Other {
+        const char* name;
+        QByteArray bytes;
+        bool ledger;
+    };
+    const Other others[] = {
+        {"ledger with byte-order mark", fileBytes(ledger), true},
+        {"ledger without mark, CR LF", "@csv-trevanik-file\r\n@csv-fielddef\r\n", true},
+        {"magic line only", "@csv-trevanik-file", true},
+        {"longer first line", "@csv-trevanik-files\n", false},
+        {"CSV", "Beleg;Datum\n", false},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.name);
+        const QString path = m_out.filePath("anderes.kvd");
+        testing_files::writeBytes(path, other.bytes);
+        const QString question = other.ledger ? "ist eine Buchungsdatei" : "existiert bereits";
+        const auto icon = other.ledger ? platform::QuestionIcon::Warning : platform::QuestionIcon::Question;
+        expectExportDialog([&](output::TF_Export& dialog) {
+            dialog.edFile->setText(path);
+            dialog.bnStart->click();
+            EXPECT_EQ(fileBytes(path), other.bytes);
+            dialog.bnStart->click();
+        });
+        interaction().expectQuestion(false, question, icon).expectQuestion(true, question, icon);
+        w.Exportieren1->trigger();
+        EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
+        EXPECT_TRUE(fileBytes(path).startsWith("\xEF\xBB\xBF" "Beleg\tDatum\t"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,27 +19,33 @@ using namespace platform;
 
 namespace {
 
-// Answers the next modal message box by its button text, recording what it showed.
+// Answers the next modal message box by its button text, or by a key as the user would
+// press it ("<Return>", "<Escape>"), recording what it showed.
 struct BoxAnswer {
     QString title;
     QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-void answerNextBox(const QString& buttonText, BoxAnswer& seen) {
-    QTimer::singleShot(0, [buttonText, &seen] {
+void answerNextBox(const QString& answer, BoxAnswer& seen) {
+    QTimer::singleShot(0, [answer, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen.title = box->windowTitle();
         seen.icon = box->icon();
         for (QAbstractButton* b : box->buttons())
             seen.buttons.append(b->text());
-        if (buttonText.isEmpty()) {
-            box->reject();  // Escape or the window's close button
+        if (answer.isEmpty()) {
+            box->reject();  // the window's close button
+            return;
+        }
+        if (answer.startsWith(u'<')) {
+            QKeyEvent press(QEvent::KeyPress, answer == "<Return>" ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
             return;
         }
         for (QAbstractButton* b : box->buttons()) {
-            if (b->text() == buttonText)
+            if (b->text() == answer)
                 b->click();
         }
     });
@@ -46,11 +53,23 @@ void answerNextBox(const QString& buttonText, BoxAnswer& seen) {
 
 TEST(QtInteraction, QuestionHasGermanButtonsAndOnlyJaMeansYes) {
     QtInteraction real;
-    const std::pair<QString, bool> cases[] = {{"Ja", true}, {"Nein", false}, {"", false}};
-    for (const auto& [button, expected] : cases) {
+    struct Case {
+        DefaultButton defaultButton;
+        QString answer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {DefaultButton::Yes, "Ja", true},        {DefaultButton::Yes, "Nein", false},
+        {DefaultButton::Yes, "", false},         {DefaultButton::Yes, "<Return>", true},
+        {DefaultButton::Yes, "<Escape>", false}, {DefaultButton::No, "Ja", true},
+        {DefaultButton::No, "<Return>", false},  {DefaultButton::No, "<Escape>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("default %1, answer %2")
+                                    .arg(c.defaultButton == DefaultButton::Yes ? "Ja" : "Nein", c.answer)));
         BoxAnswer seen;
-        answerNextBox(button, seen);
-        EXPECT_EQ(real.askYesNo(nullptr, "Buchung löschen?", QuestionIcon::Question), expected) << qPrintable(button);
+        answerNextBox(c.answer, seen);
+        EXPECT_EQ(real.askYesNo(nullptr, "Buchung löschen?", QuestionIcon::Question, c.defaultButton), c.expected);
         EXPECT_EQ(seen.buttons, QStringList({"Ja", "Nein"}));
         EXPECT_EQ(seen.icon, QMessageBox::Question);
     }
@@ -60,8 +79,24 @@ TEST(QtInteraction, WarningQuestionShowsTheWarningIcon) {
     QtInteraction real;
     BoxAnswer seen;
     answerNextBox("Nein", seen);
-    EXPECT_FALSE(real.askYesNo(nullptr, "Person löschen?", QuestionIcon::Warning));
+    EXPECT_FALSE(real.askYesNo(nullptr, "Person löschen?", QuestionIcon::Warning, DefaultButton::Yes));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST(QtInteraction, ThreeWayQuestionSavesOnReturnAndCancelsOnEscape) {
+    QtInteraction real;
+    const std::pair<QString, Answer> cases[] = {{"Ja", Answer::Yes},       {"Nein", Answer::No},
+                                                {"Abbrechen", Answer::Cancel}, {"<Return>", Answer::Yes},
+                                                {"<Escape>", Answer::Cancel},  {"", Answer::Cancel}};
+    for (const auto& [answer, expected] : cases) {
+        SCOPED_TRACE(qPrintable(answer));
+        BoxAnswer seen;
+        answerNextBox(answer, seen);
+        EXPECT_EQ(real.askYesNoCancel(nullptr, "Nicht gespeichert.", QuestionIcon::Warning), expected);
+        seen.buttons.sort();
+        EXPECT_EQ(seen.buttons, QStringList({"Abbrechen", "Ja", "Nein"}));
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    }
 }
 
 TEST(QtInteraction, PrintDialogOffersOnlyTheGivenPages) {

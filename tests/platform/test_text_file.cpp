@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,6 +123,24 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
 
 // A full disk: small contents fail only when the buffer is flushed, large ones while
 // being written; through a temporary file and in place alike.
+TEST(TextFile, WriteThroughASymbolicLinkKeepsItAndPartsAHardLink) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("konto.kvd");
+    const QString symbolic = dir.filePath("verweis.kvd");
+    const QString hard = dir.filePath("zweiter-name.kvd");
+    writeBytes(file, "alt\n");
+    ASSERT_TRUE(QFile::link(file, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hard).constData()), 0);
+
+    ASSERT_TRUE(writeFileBytes(symbolic, "neu\n"));
+    EXPECT_TRUE(QFileInfo(symbolic).isSymLink());
+    EXPECT_EQ(fileBytes(file), QByteArray("neu\n"));
+    EXPECT_EQ(fileBytes(hard), QByteArray("alt\n"));  // the new file took the old one's name only
+
+    ASSERT_TRUE(writeFileBytes(hard, "zweiter\n"));
+    EXPECT_EQ(fileBytes(file), QByteArray("neu\n"));
+}
+
 TEST(TextFile, WriteThatDoesNotFitFailsAndKeepsTheOldBytes) {
     const QByteArray old = QByteArray("alte Zeile\n").repeated(40);
     for (const int newLines : {300, 10000}) {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testing_files {
@@ -11,6 +13,26 @@ namespace testing_files {
 namespace {
 
 constexpr uid_t Nobody = 65534;
+
+constexpr quint32 FileRights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+// The capability sets of the calling thread; [0] holds capabilities 0 to 31.
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+};
+
+Capabilities currentCapabilities() {
+    Capabilities caps;
+    EXPECT_EQ(::syscall(SYS_capget, &caps.header, caps.data), 0);
+    return caps;
+}
+
+void setEffectiveFileRights(quint32 rights) {
+    Capabilities caps = currentCapabilities();
+    caps.data[0].effective = (caps.data[0].effective & ~FileRights) | rights;
+    EXPECT_EQ(::syscall(SYS_capset, &caps.header, caps.data), 0);
+}
 
 }  // namespace
 
@@ -47,6 +69,14 @@ ReadOnlyFolder::~ReadOnlyFolder() {
     if (m_switchedUser)
         EXPECT_EQ(::seteuid(0), 0);
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+FileModesApply::FileModesApply() : m_savedEffective(currentCapabilities().data[0].effective & FileRights) {
+    setEffectiveFileRights(0);
+}
+
+FileModesApply::~FileModesApply() {
+    setEffectiveFileRights(m_savedEffective);
 }
 
 }  // namespace testing_files

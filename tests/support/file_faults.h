@@ -2,6 +2,7 @@
 // Real file-system faults for tests, each undone when its scope ends.
 
 #include <QString>
+#include <QtGlobal>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -34,6 +35,21 @@ public:
 private:
     QString m_folder;
     bool m_switchedUser = false;
+};
+
+// File modes stop this test as they stop an ordinary user, also when it runs as root:
+// the calling thread gives up root's rights to read, write and search past them (its
+// effective capabilities), and takes them back at the end. Reading and writing the
+// files it owns stays as the owner's mode bits allow.
+class FileModesApply {
+public:
+    FileModesApply();
+    ~FileModesApply();
+    FileModesApply(const FileModesApply&) = delete;
+    FileModesApply& operator=(const FileModesApply&) = delete;
+
+private:
+    quint32 m_savedEffective = 0;
 };
 
 }  // namespace testing_files

@@ -1,9 +1,11 @@
 #include "tests/support/main_window_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 
+#include "ledger/fBeleg.h"
 #include "platform/ini_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -60,6 +62,29 @@ void MainWindowFixture::closeMainWindow() {
     if (m_window)
         m_window->close();
     m_window.reset();
+}
+
+void MainWindowFixture::expectExpense(const QString& text, const QString& amount) {
+    interaction().expectModal(
+        [text, amount](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            dialog.edBuchung->setPlainText(text);
+            dialog.edBetrag->setText(amount);
+            dialog.bnOK->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+}
+
+bool MainWindowFixture::gridShows(const QString& text) {
+    const QAbstractItemModel* model = m_window->sgBill->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->data(model->index(row, column)).toString() == text)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString MainWindowFixture::defaultLedgerPath() {

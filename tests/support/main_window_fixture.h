@@ -32,6 +32,11 @@ protected:
     static QString defaultLedgerPath();
 
     ScriptedInteraction& interaction() { return **m_scripted; }
+    // Scripts the booking dialog of the next "Ausgabe buchen": text and amount typed as a
+    // user would, then OK.
+    void expectExpense(const QString& text, const QString& amount);
+    // Whether any cell of the bookings grid shows exactly this text.
+    bool gridShows(const QString& text);
     // Writes one value into the settings file (before the window reads it).
     static void writeSetting(const QString& section, const QString& key, const QString& value);
     static QString readSetting(const QString& section, const QString& key);

@@ -12,13 +12,14 @@ using platform::MessageKind;
 
 namespace {
 
-enum StepKind { Modal, Message, Question, OpenFile, SaveFile, Folder, Print };
+enum StepKind { Modal, Message, Question, ThreeWayQuestion, OpenFile, SaveFile, Folder, Print };
 
 QString kindName(int kind) {
     switch (kind) {
     case Modal: return QStringLiteral("modal dialog");
     case Message: return QStringLiteral("message box");
     case Question: return QStringLiteral("Ja/Nein question");
+    case ThreeWayQuestion: return QStringLiteral("Ja/Nein/Abbrechen question");
     case OpenFile: return QStringLiteral("open-file dialog");
     case SaveFile: return QStringLiteral("save-file dialog");
     case Folder: return QStringLiteral("folder browser");
@@ -54,6 +55,15 @@ bool dialogMatches(const QDialog& dialog, const QString& wanted) {
            || QString::fromLatin1(dialog.metaObject()->className()) == wanted;
 }
 
+QString answerName(platform::Answer answer) {
+    switch (answer) {
+    case platform::Answer::Yes: return QStringLiteral("Ja");
+    case platform::Answer::No: return QStringLiteral("Nein");
+    case platform::Answer::Cancel: return QStringLiteral("Abbrechen");
+    }
+    return {};
+}
+
 }  // namespace
 
 struct ScriptedInteraction::Step {
@@ -62,6 +72,7 @@ struct ScriptedInteraction::Step {
     MessageKind messageKind = MessageKind::Information;
     platform::QuestionIcon questionIcon = platform::QuestionIcon::Question;
     bool answer = false;
+    platform::Answer threeWayAnswer = platform::Answer::Cancel;
     ModalAnswer modalAnswer;
     std::function<void(QPrinter&)> printerSetup;
 
@@ -72,6 +83,9 @@ struct ScriptedInteraction::Step {
         case Question:
             return QStringLiteral("%1 question containing \"%2\" answered %3")
                 .arg(questionIconName(questionIcon), text, answer ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+        case ThreeWayQuestion:
+            return QStringLiteral("Ja/Nein/Abbrechen question containing \"%1\" answered %2")
+                .arg(text, answerName(threeWayAnswer));
         case Modal:
             return QStringLiteral("modal dialog \"%1\"").arg(text);
         default:
@@ -122,6 +136,11 @@ ScriptedInteraction& ScriptedInteraction::expectQuestion(bool answerYes, const Q
     Step& step = addStep(Question, textPart);
     step.answer = answerYes;
     step.questionIcon = icon;
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::expectYesNoCancel(platform::Answer answer, const QString& textPart) {
+    addStep(ThreeWayQuestion, textPart).threeWayAnswer = answer;
     return *this;
 }
 
@@ -213,8 +232,10 @@ void ScriptedInteraction::message(MessageKind kind, QWidget*, const QString& tex
                       << "\"; scripted: " << qPrintable(step->describe());
 }
 
-bool ScriptedInteraction::askYesNo(QWidget*, const QString& text, platform::QuestionIcon icon) {
+bool ScriptedInteraction::askYesNo(QWidget*, const QString& text, platform::QuestionIcon icon,
+                                   platform::DefaultButton defaultButton) {
     m_messages.push_back({MessageKind::Information, text});
+    m_questions.push_back({text, icon, defaultButton, false});
     auto step = take(Question, QStringLiteral("%1 question \"%2\"").arg(questionIconName(icon), text));
     if (!step)
         return false;
@@ -222,6 +243,18 @@ bool ScriptedInteraction::askYesNo(QWidget*, const QString& text, platform::Ques
         ADD_FAILURE() << "Asked " << qPrintable(questionIconName(icon)) << " question \"" << qPrintable(text)
                       << "\"; scripted: " << qPrintable(step->describe());
     return step->answer;
+}
+
+platform::Answer ScriptedInteraction::askYesNoCancel(QWidget*, const QString& text, platform::QuestionIcon icon) {
+    m_messages.push_back({MessageKind::Information, text});
+    m_questions.push_back({text, icon, platform::DefaultButton::Yes, true});
+    auto step = take(ThreeWayQuestion, QStringLiteral("Ja/Nein/Abbrechen question \"%1\"").arg(text));
+    if (!step)
+        return platform::Answer::Cancel;
+    if (!text.contains(step->text))
+        ADD_FAILURE() << "Asked Ja/Nein/Abbrechen question \"" << qPrintable(text)
+                      << "\"; scripted: " << qPrintable(step->describe());
+    return step->threeWayAnswer;
 }
 
 QString ScriptedInteraction::getOpenFileName(const platform::FileDialogRequest& request) {

@@ -26,6 +26,13 @@ struct ShownMessage {
     QString text;
 };
 
+struct AskedQuestion {
+    QString text;
+    platform::QuestionIcon icon;
+    platform::DefaultButton defaultButton;  // "Ja" for every Ja/Nein/Abbrechen question
+    bool withCancel;                        // a Ja/Nein/Abbrechen question
+};
+
 class ScriptedInteraction : public platform::Interaction {
 public:
     using ModalAnswer = std::function<int(QDialog&)>;
@@ -45,6 +52,8 @@ public:
     ScriptedInteraction& expectMessage(platform::MessageKind kind, const QString& textPart = {});
     ScriptedInteraction& expectQuestion(bool answerYes, const QString& textPart = {},
                                         platform::QuestionIcon icon = platform::QuestionIcon::Question);
+    // The next Ja/Nein/Abbrechen question.
+    ScriptedInteraction& expectYesNoCancel(platform::Answer answer, const QString& textPart = {});
     // The file dialogs answer `path`; the empty text means Cancel.
     ScriptedInteraction& expectOpenFile(const QString& path);
     ScriptedInteraction& expectSaveFile(const QString& path);
@@ -59,6 +68,7 @@ public:
     // --- records ---
     const std::vector<ShownMessage>& messages() const { return m_messages; }  // boxes and questions
     QStringList messageTexts() const;
+    const std::vector<AskedQuestion>& questions() const { return m_questions; }  // in the order asked
     const QStringList& desktopOpens() const { return m_desktopOpens; }
     const std::vector<platform::FileDialogRequest>& fileRequests() const { return m_fileRequests; }
     const std::vector<FolderRequest>& folderRequests() const { return m_folderRequests; }
@@ -77,7 +87,9 @@ public:
     // platform::Interaction
     int showModal(QDialog& dialog) override;
     void message(platform::MessageKind kind, QWidget* parent, const QString& text) override;
-    bool askYesNo(QWidget* parent, const QString& text, platform::QuestionIcon icon) override;
+    bool askYesNo(QWidget* parent, const QString& text, platform::QuestionIcon icon,
+                  platform::DefaultButton defaultButton) override;
+    platform::Answer askYesNoCancel(QWidget* parent, const QString& text, platform::QuestionIcon icon) override;
     QString getOpenFileName(const platform::FileDialogRequest& request) override;
     QString getSaveFileName(const platform::FileDialogRequest& request) override;
     QString browseForFolder(QWidget* parent, const QString& caption, const QString& startDir) override;
@@ -97,6 +109,7 @@ private:
     QDateTime m_now;
     QStringList m_printers;
     std::vector<ShownMessage> m_messages;
+    std::vector<AskedQuestion> m_questions;
     QStringList m_desktopOpens;
     std::vector<platform::FileDialogRequest> m_fileRequests;
     std::vector<FolderRequest> m_folderRequests;

@@ -1,0 +1,84 @@
+#include "platform/file_failure.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString systemSays(int error) {
+    return QStringLiteral("Das System meldet: „%1“.").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString whyNotRead(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Es fehlt die Berechtigung, sie zu lesen.");
+    case EISDIR: return QStringLiteral("Unter diesem Namen steht ein Ordner, keine Datei.");
+    case ENOENT: return QStringLiteral("Sie ist nicht mehr vorhanden.");
+    case EIO: return QStringLiteral("Der Datenträger meldet einen Lesefehler.");
+    default: return systemSays(error);
+    }
+}
+
+QString whyNoNewFile(int error, const QString& folder) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Im Ordner „%1“ fehlt die Berechtigung, Dateien anzulegen.").arg(folder);
+    case EROFS: return QStringLiteral("Der Datenträger mit dem Ordner „%1“ ist schreibgeschützt.").arg(folder);
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case EIO: return QStringLiteral("Der Datenträger meldet einen Schreibfehler.");
+    default: return systemSays(error);
+    }
+}
+
+}  // namespace
+
+QString readFailure(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return whyNotRead(errno);
+    // A bad block shows only when it is reached.
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+    const int error = got < 0 ? errno : 0;
+    ::close(fd);
+    return error ? whyNotRead(error) : QString();
+}
+
+QString writeFailure(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
+        return errno == ENOENT ? QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder)
+               : errno == ENOTDIR ? QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.").arg(folder)
+                                  : whyNoNewFile(errno, folder);
+    }
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(folder);
+
+    // A save writes a new file beside the old one first: try that alone.
+    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.kolvarent-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return whyNoNewFile(errno, folder);
+    ::close(fd);
+    ::unlink(probe.constData());
+
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return whyNoNewFile(ENOSPC, folder);
+    return QStringLiteral("Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
+}
+
+}  // namespace platform
