@@ -8,6 +8,7 @@
 
 #include "ledger/fMain.h"
 #include "ledger/payees.h"
+#include "platform/file_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
 #include "store/data.h"
@@ -112,7 +113,9 @@ void TFrm_Main::openLastLedger() {
         osb2->setText(store::CurrentFileName);
         return;
     }
-    // A missing ledger is started new under that name; the first saved change writes it.
+    // A missing ledger is started new under that name; the first saved change writes it,
+    // unless a file has come there meanwhile (a drive mounted late, a synchronised folder).
+    platform::rememberFileAbsent(file);
     osb2->setText(file);
     store::BookingList->NewcsvList(store::StdFieldNames);
     AddFirst();

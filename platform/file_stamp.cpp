@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 struct FileStamp {
-    qint64 size = 0;
+    qint64 size = 0;  // -1: there was no file
     qint64 modifiedNs = 0;
     size_t hash = 0;
 };
@@ -49,6 +49,10 @@ void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView by
     stamps().insert(keyOf(path), FileStamp{bytes.size(), modifiedNs, contentHash(bytes)});
 }
 
+void rememberFileAbsent(const QString& path) {
+    stamps().insert(keyOf(path), FileStamp{-1, 0, 0});
+}
+
 bool changedOnDisk(const QString& path) {
     const auto known = stamps().find(keyOf(path));
     if (known == stamps().end())
@@ -56,6 +60,8 @@ bool changedOnDisk(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
+    if (known->size < 0)
+        return true;
     if (qint64(status.st_size) != known->size)
         return true;
     if (nanoseconds(status.st_mtim) == known->modifiedNs)

@@ -15,6 +15,9 @@ namespace platform {
 std::optional<qint64> modificationTime(const QFileDevice& file);
 // Records that the file at path held exactly these bytes at that modification time.
 void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes);
+// Records that no file stood at path, as for a ledger started under the name of one that
+// is missing: a file that appears there later is another program's.
+void rememberFileAbsent(const QString& path);
 // Whether the file on disk differs from what was last read or written there. False
 // when nothing was recorded for the path or the file is gone: nothing would be lost.
 // Reads the file only when size and time cannot decide.

@@ -53,6 +53,25 @@ TEST_F(LedgerFileSafety, BookingIntoALedgerChangedElsewhereAsksAndNoKeepsTheirBy
     EXPECT_FALSE(fileBytes(defaultLedgerPath()).contains("vom Laptop"));
 }
 
+// The last ledger was missing at start (a drive not yet mounted) and has come back since.
+TEST_F(LedgerFileSafety, LedgerThatAppearsAfterAStartWithoutItIsNotOverwrittenUnasked) {
+    const QString late = homeDir() + "/Spaet.kvd";
+    writeSetting("Optionen", "Lastfile", late);
+    createMainWindow();
+    // Written as another program would, past this program's record of the file.
+    const QString elsewhere = homeDir() + "/Laptop.kvd";
+    ASSERT_TRUE(saveLedger(elsewhere, OneBooking));
+    const QByteArray theirs = fileBytes(elsewhere);
+    writeBytes(late, theirs);
+
+    expectExpense("Brot", "3,20");
+    interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+    interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+    window().sbOutClick();
+    EXPECT_EQ(fileBytes(late), theirs);
+    EXPECT_TRUE(gridShows("Brot"));
+}
+
 TEST_F(LedgerFileSafety, BookingOnAFullDiskIsReportedAndKeptInTheGrid) {
     startWith(OneBooking);
     const QByteArray old = fileBytes(defaultLedgerPath());
