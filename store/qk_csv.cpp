@@ -68,13 +68,6 @@ void setValueIn(QString& row, const QString& sepKey, const QString& newTxt)
     row += value;
 }
 
-// A blank line in the data section (left by a text editor, say) holds no field: it is
-// no booking. Rows almost never start with a blank, so this costs one test a row.
-bool isBlankRow(const QString& row)
-{
-    return row.isEmpty() || (row.front().isSpace() && row.trimmed().isEmpty());
-}
-
 bool isRow(const QStringList& rows, qint64 idx)
 {
     return idx >= 0 && idx < rows.size();
@@ -325,7 +318,6 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
     const qsizetype marker = fileRows.indexOf(DataMarker);
     parsed.OrgList = marker < 0 ? fileRows : fileRows.mid(0, marker);
     fileRows = marker < 0 ? QStringList() : fileRows.sliced(marker + 1);
-    fileRows.removeIf(isBlankRow);
     parsed.readFieldDefinitions();
     if (!standard.isEmpty())
         parsed.addMissingStandardFields(standard);
@@ -342,6 +334,8 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
     DataList.clear();
     refreshFieldCache();
     DataList = std::move(fileRows);
+    // A blank line (a text editor's last line, say) is no booking.
+    DataList.removeBlankRows();
     return true;
 }
 
