@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "ledger/list_files.h"
 #include "ledger/payees.h"
 #include "platform/collation.h"
 #include "platform/interaction.h"
@@ -83,6 +84,12 @@ void RemoveEmptyCategories() {
 
 bool SaveStdCategories() {
     AddBookingCategories();
+    // Another copy of the program may have written categories since the file was read:
+    // the list is a set, so they are kept (one this copy deleted may come back).
+    for (const QString& entry : linesWrittenElsewhere(categoryFilePath())) {
+        if (!isBlankName(entry))
+            store::CategoryList.add(entry);
+    }
     // A line break inside an entry would split it in two on the next start.
     QStringList lines;
     lines.reserve(store::CategoryList.count());

@@ -26,8 +26,9 @@ QString seedFilePath();      // ResourcesDir + "KatVorgabe.dat"
 void LoadCategories();
 // Deletes entries that are empty or hold only characters up to U+0020.
 void RemoveEmptyCategories();
-// Merges the bookings' categories into CategoryList and writes "StdKat.dat". A failed
-// write is reported to the user and gives false; the list keeps everything then.
+// Merges the bookings' categories, and those another copy of the program wrote to
+// "StdKat.dat" since, into CategoryList and writes "StdKat.dat". A failed write is
+// reported to the user and gives false; the list keeps everything then.
 bool SaveStdCategories();
 // Merges the bookings' categories into CategoryList without writing.
 void AddBookingCategories();

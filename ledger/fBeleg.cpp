@@ -185,10 +185,11 @@ void TF_Beleg::bnOKClick() {
     }
     store::EditedRecordLine.clear();
 
-    // A failed write is reported there; the booking stays in memory for the next save.
-    store::SaveData(store::CurrentFileName, this);
     if (m_main)
         m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
+    // Written after the balance pass, so the file holds every running balance. A failed
+    // write is reported there; the booking stays in memory for the next save.
+    store::SaveData(store::CurrentFileName, this);
 
     store::DefaultBookingDate = QDateTime(dtp->date(), store::DefaultBookingDate.time());
 

@@ -127,10 +127,11 @@ void TFrm_Main::sbDeleteClick() {
     store::BookingList->DataList.removeAt(record);
     SetSortedList(store::SortField);
     UpdateRowCount();
-    // A failed write is reported there; the deletion stays in memory for the next save.
+    CalcMoney();
+    // After the balance pass, so the file holds the balances without the booking. A
+    // failed write is reported there; the deletion stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);
     RefreshGrid();
-    CalcMoney();
     showFileSize();
 }
 

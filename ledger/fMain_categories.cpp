@@ -60,6 +60,18 @@ QStringList listBoxItems(const QListWidget* list) {
     return items;
 }
 
+// Writes the payee file. Payees another copy wrote meanwhile join PayeeList, and so the
+// list box too, since the next payee command takes the list from it.
+bool savePayeesShown(TFrm_Main& main) {
+    const qsizetype held = store::PayeeList.size();
+    const bool saved = savePayees();
+    if (store::PayeeList.size() != held) {
+        const QListWidgetItem* current = selectedItem(main.lbEmpfaenger);
+        main.showPayees(current ? current->text() : QString());
+    }
+    return saved;
+}
+
 }  // namespace
 
 QString TreeItemPath(const QTreeWidgetItem* Item) {
@@ -211,7 +223,7 @@ void TFrm_Main::bnNewEmpfClick() {
     name = cleanListLine(name);
     store::PayeeList.append(name);
     showPayees(name);
-    if (savePayees())
+    if (savePayeesShown(*this))
         pnRecFileName->setText(payeeFilePath());
 }
 
@@ -231,7 +243,7 @@ void TFrm_Main::bnEditEmpfClick() {
     lbEmpfaenger->addItem(name);
     store::PayeeList = collatedPayees(listBoxItems(lbEmpfaenger));
     showPayees(name);
-    savePayees();
+    savePayeesShown(*this);
 }
 
 void TFrm_Main::bnDelEmpfClick() {
@@ -244,7 +256,7 @@ void TFrm_Main::bnDelEmpfClick() {
         return;
     delete item;
     store::PayeeList = listBoxItems(lbEmpfaenger);
-    savePayees();
+    savePayeesShown(*this);
 }
 
 }  // namespace ledger

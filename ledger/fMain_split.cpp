@@ -82,8 +82,9 @@ void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P)
             break;
         }
     }
-    store::SaveData(store::CurrentFileName, this);
     CalcMoney(RowOrder::ByDate);
+    // After the balance pass, so the file holds the balances the edit changed.
+    store::SaveData(store::CurrentFileName, this);
 }
 
 }  // namespace ledger

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
+#include "ledger/list_files.h"
 #include "platform/collation.h"
 #include "platform/interaction.h"
 #include "platform/text_file.h"
@@ -13,8 +15,29 @@
 namespace ledger {
 
 namespace {
+
 const QString PayeeFileName = QStringLiteral("Empfaenger.dat");
+
+// Payees another copy of the program added since the file was read are kept: the
+// list is a set of names, so the union loses nothing (a name this copy deleted may
+// come back).
+void takeInPayeesWrittenElsewhere() {
+    const QStringList written = linesWrittenElsewhere(payeeFilePath());
+    if (written.isEmpty())
+        return;
+    QSet<QByteArray> held;
+    for (const QString& payee : std::as_const(store::PayeeList))
+        held.insert(platform::collationKey(payee));
+    for (const QString& payee : written) {
+        const QByteArray key = platform::collationKey(payee);
+        if (!held.contains(key)) {
+            held.insert(key);
+            store::PayeeList.append(payee);
+        }
+    }
 }
+
+}  // namespace
 
 QString payeeFilePath() {
     return store::IncludeTrailingSlash(store::DataDir) + PayeeFileName;
@@ -33,6 +56,7 @@ bool loadPayees() {
 }
 
 bool savePayees() {
+    takeInPayeesWrittenElsewhere();
     // A name with a line break would become two payees on the next start.
     QStringList lines;
     lines.reserve(store::PayeeList.size());

@@ -11,8 +11,9 @@ QString payeeFilePath();  // DataDir + "Empfaenger.dat"
 // Copies "Empfaenger.dat" from the current folder when DataDir has none, then fills
 // PayeeList from the file. False when there is no payee file.
 bool loadPayees();
-// Writes PayeeList to "Empfaenger.dat". A failed write is reported to the user and
-// gives false; the list keeps everything then.
+// Writes PayeeList to "Empfaenger.dat", after taking in the payees another copy of the
+// program wrote there since (PayeeList keeps them). A failed write is reported to the
+// user and gives false; the list keeps everything then.
 bool savePayees();
 // A name made fit for one line of a list file (payees, categories): control
 // characters, line breaks included, become blanks.

@@ -27,6 +27,9 @@ QString cleanPersonName(const QString& typed) {
 }
 
 int renamePersonInBookings(store::TcsvList& bookings, const QString& oldName, const QString& newName) {
+    // A booking or part without a person names nobody, not a person called "".
+    if (oldName.isEmpty())
+        return 0;
     const QString personField = QStringLiteral("Person");
     const QString partsField = QStringLiteral("Splittbuchung");
     const QString categoryField = QStringLiteral("Kategorie");

@@ -21,7 +21,8 @@ QString personsTextFromNames(const QStringList& names);
 QString cleanPersonName(const QString& typed);
 
 // Every ordinary booking whose "Person" is exactly oldName, and every split part whose
-// person is exactly oldName, gets newName. Returns the number of records changed.
+// person is exactly oldName, gets newName. Returns the number of records changed. An
+// empty oldName changes nothing: a missing person is no name.
 int renamePersonInBookings(store::TcsvList& bookings, const QString& oldName, const QString& newName);
 
 }  // namespace ledger

@@ -77,6 +77,12 @@ bool changedOnDisk(const QString& path) {
     return false;
 }
 
+bool changedSinceSeen(const QString& path) {
+    if (!stamps().contains(keyOf(path)))
+        return QFileInfo::exists(path);
+    return changedOnDisk(path);
+}
+
 void forgetFileStamp(const QString& path) {
     stamps().remove(keyOf(path));
 }

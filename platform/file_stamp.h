@@ -22,6 +22,10 @@ void rememberFileAbsent(const QString& path);
 // when nothing was recorded for the path or the file is gone: nothing would be lost.
 // Reads the file only when size and time cannot decide.
 bool changedOnDisk(const QString& path);
+// Whether the file holds bytes this program has not seen: changed since it was last
+// read or written here, or there although nothing was recorded for it (another program
+// made it since). False when the file is missing.
+bool changedSinceSeen(const QString& path);
 // Drops the record, for a file the user has just agreed to replace.
 void forgetFileStamp(const QString& path);
 

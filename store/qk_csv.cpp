@@ -335,6 +335,8 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
     DataList.clear();
     refreshFieldCache();
     DataList = std::move(fileRows);
+    // A blank line (a text editor's last line, say) is no booking.
+    DataList.removeBlankRows();
     return true;
 }
 

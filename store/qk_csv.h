@@ -48,7 +48,8 @@ public:
 
     // True when the file was accepted; a refused, missing or unreadable file leaves the
     // list exactly as it was. A file with the magic line but no data marker is read as
-    // a ledger without rows (all its lines kept as header). Never throws.
+    // a ledger without rows (all its lines kept as header). Blank lines among the rows
+    // are dropped: they are no bookings, and a save does not write them back. Never throws.
     bool ReadcsvFile(const QString& fName, const QString& standard);
     // Atomic write with one retry after 2 s (user commands held back meanwhile); true
     // only when the file was written. An empty name fails at once.

@@ -216,6 +216,7 @@ void RowList::deriveAll() const
     m_persons.clear();
     m_highestBeleg = Highest();
     m_highestId = Highest();
+    m_blankRows = 0;
     const size_t parts = platform::partsFor(size_t(m_rows.size()), RowsPerPart);
     if (parts > 1) {
         deriveInParts(parts);
@@ -308,6 +309,9 @@ void RowList::locate(Facts& facts, const QString& row, std::vector<quint32>& spa
         spans.resize(first);
     facts.spanStart = quint32(first);
     facts.spanCount = quint8(spans.size() - first);
+    // Looked at only for a row without a field, while its text is at hand.
+    if (facts.spanCount == 0 && std::all_of(text, text + size, [](char16_t c) { return QChar::isSpace(c); }))
+        facts.flags |= Blank;
 }
 
 QStringView RowList::valueIn(const Facts& facts, const QString& row, const FieldKey& key) const
@@ -337,7 +341,7 @@ QStringView RowList::value(qint64 row, const FieldKey& key) const
 
 void RowList::type(Facts& facts, const QString& row, const Tables& tables) const
 {
-    facts.flags &= Unindexed;
+    facts.flags &= Unindexed | Blank;
     const QStringView date = valueIn(facts, row, m_fields.datum, tables.spans);
     facts.day = plainDay(date);
     if (facts.day != NoDay)
@@ -374,6 +378,8 @@ void RowList::countIn(const Facts& facts) const
     };
     raise(m_highestBeleg, facts.flags & HasBeleg, facts.beleg);
     raise(m_highestId, facts.flags & HasId, facts.id);
+    if (facts.flags & Blank)
+        ++m_blankRows;
 }
 
 void RowList::countOut(const Facts& facts) const
@@ -386,6 +392,8 @@ void RowList::countOut(const Facts& facts) const
     if ((facts.flags & HasId) && m_highestId.found && facts.id == m_highestId.value)
         m_highestId.valid = false;
     m_deadSpans += facts.spanCount;
+    if (facts.flags & Blank)
+        --m_blankRows;
 }
 
 qint64 RowList::highest(Highest& cache, Flag flag, qint64 Facts::*value, bool& found) const
@@ -526,6 +534,28 @@ void RowList::reorder(const std::vector<qint64>& order)
         m_rows[i] = std::move(rows[i - first]);
         m_facts[size_t(i)] = facts[size_t(i - first)];
     }
+    m_changes = nextChangeStamp();
+}
+
+void RowList::removeBlankRows()
+{
+    if (m_blankRows == 0)
+        return;
+    QStringList rows;
+    rows.reserve(m_rows.size() - m_blankRows);
+    std::vector<Facts> facts;
+    facts.reserve(m_facts.size() - size_t(m_blankRows));
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const Facts& held = m_facts[size_t(row)];
+        if (held.flags & Blank) {
+            countOut(held);
+            continue;
+        }
+        rows.append(std::move(m_rows[row]));
+        facts.push_back(held);
+    }
+    m_rows = std::move(rows);
+    m_facts = std::move(facts);
     m_changes = nextChangeStamp();
 }
 

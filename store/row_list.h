@@ -132,6 +132,9 @@ public:
     void reorder(const std::vector<qint64>& order);
     // Moves one row to another position, the rows between shifting by one.
     void move(qsizetype from, qsizetype to);
+    // Removes the rows that hold nothing but blanks, the empty ones included; the others
+    // keep their order. Costs nothing when there are none.
+    void removeBlankRows();
 
     // The stamp of the last change of the rows (see nextChangeStamp).
     quint64 changeCount() const { return m_changes; }
@@ -179,6 +182,7 @@ private:
         HasId = 16,
         PlainReceipt = 32,  // "Beleg" holds 0 to 8 digits and nothing else
         PlainBestand = 64,  // "Bestand" is cents as the balance pass writes them
+        Blank = 128,       // nothing but blanks, so no field
     };
     struct Facts {
         qint64 ein = 0;
@@ -230,6 +234,7 @@ private:
     mutable NameTable m_persons;
     mutable Highest m_highestBeleg;
     mutable Highest m_highestId;
+    mutable qsizetype m_blankRows = 0;
     quint64 m_changes = 0;
 };
 

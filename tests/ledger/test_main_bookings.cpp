@@ -96,11 +96,13 @@ TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
                               "TF_Beleg");
     window().sbInClick();
     EXPECT_EQ(shown, QStringList({"Neue Einnahme", "4", "15.06.2024"}));
-    // Written before the re-sort: the new booking last, with its balance at entry (80,00 + 1234,57).
+    // Written after the re-sort and the balance pass: the new booking in its date place,
+    // its fields in their order, with its running balance (100,00 - 20,00 + 1234,57).
     const QString income = storedRow({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
                                       {6, "1234,57"}, {8, "1314,57"}, {9, "8"}});
     ASSERT_EQ(fileRows().size(), 4);
-    EXPECT_EQ(fileRows().last(), income);
+    EXPECT_EQ(fileRows().at(2), income);
+    EXPECT_EQ(fileRows(), store::BookingList->DataList.rows());
     EXPECT_EQ(store::MaxID, 8);
     // In memory: sorted by date, every balance recomputed, the new booking selected.
     EXPECT_EQ(balances(), QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "99999999999999999999=1313,57"}));
@@ -120,9 +122,9 @@ TEST_F(MainBookings, NewIncomeAndExpenseReachTheLedgerFile) {
                                        {8, "1319,57"}, {9, "9"}});
     const QStringList rows = fileRows();
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows.at(2), storedRow({{1, "4"}, {2, "12.06.2024"}, {3, "Gehalt Juni Bonus"}, {5, "Firma"}, {4, "Lohn"},
-                                     {6, "1234,57"}, {8, "1314,57"}, {9, "8"}}));
-    EXPECT_EQ(rows.at(4), expense);
+    EXPECT_EQ(rows.at(2), income);
+    EXPECT_EQ(rows.at(3), expense);
+    EXPECT_EQ(rows, store::BookingList->DataList.rows());
     EXPECT_EQ(balances(),
               QStringList({"3=100,00", "A-1=80,00", "4=1314,57", "5=1319,57", "99999999999999999999=1318,57"}));
     EXPECT_EQ(selectedBeleg(), "5");
@@ -203,7 +205,7 @@ TEST_F(MainBookings, EditKeepsTheFieldsTheDialogDoesNotOwn) {
     const QStringList rows = fileRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0), storedRow({{1, "1"}, {2, "01.06.2024"}, {3, "neu"}, {10, "Anna"}, {4, "Wohnen:Miete"},
-                                     {6, "20,00"}, {8, "29,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
+                                     {6, "20,00"}, {8, "20,00"}, {9, "3"}, {12, "12"}, {13, "a.png"}}));
     EXPECT_EQ(store::MaxID, 4);
     EXPECT_EQ(balances(), QStringList({"1=20,00", "2=19,00"}));
     EXPECT_EQ(selectedBeleg(), "1");
@@ -249,7 +251,7 @@ TEST_F(MainBookings, DeleteActsOnlyOnJa) {
 
     interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");
     window().sbDeleteClick();
-    EXPECT_EQ(fileRows(), QStringList({storedRow({{1, "2"}, {2, "02.06.2024"}, {7, "5,00"}, {9, "3"}, {8, "45,00"}})}));
+    EXPECT_EQ(fileRows(), QStringList({storedRow({{1, "2"}, {2, "02.06.2024"}, {7, "5,00"}, {9, "3"}, {8, "-5,00"}})}));
     EXPECT_EQ(window().sgBill->model()->rowCount(), 1);
     EXPECT_EQ(balances(), QStringList({"2=-5,00"}));
     EXPECT_EQ(window().osb1->text(), "0 kb");

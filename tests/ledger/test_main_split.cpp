@@ -135,9 +135,9 @@ TEST_F(MainSplitTest, EditedRecordKeepsItsIdAndMovesToItsNewDate) {
 
     const QString newParts = QString("Anna") + E + "Brot" + E + "Essen:" + E + "20" + E + S + "Ben" + E + "Heft" + E
                              + "Schule:" + E + "60" + E;
-    // Written before the balance pass: the old "Bestand" of the booking stays in the file.
+    // Written after the balance pass: the file holds the booking's new running balance.
     const QString expected = storedRow({{1, ""}, {2, "15.02.2024"}, {3, "Neu"}, {5, "Laden"}, {10, "Splitt"},
-                                        {4, "Splittbuchung"}, {7, "80,00"}, {8, "950,00"}, {9, "7"}, {11, newParts},
+                                        {4, "Splittbuchung"}, {7, "80,00"}, {8, "620,00"}, {9, "7"}, {11, newParts},
                                         {12, "x.pdf"}});
     const QStringList rows = rowsInFile();
     ASSERT_EQ(rows.size(), 3);

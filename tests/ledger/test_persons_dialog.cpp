@@ -153,4 +153,63 @@ TEST_F(PersonsDialogTest, AddRefusesKnownNamesAndDeleteActsOnlyOnJa) {
     EXPECT_EQ(store::BookingList->gfc("Person", 0), "Anna");
 }
 
+// A persons list edited by hand may hold an empty name. It stands for nobody: bookings
+// and split parts without a person are no bookings of "", whatever happens to it.
+TEST_F(PersonsDialogTest, AnEmptyEntryNamesNoBookingWhenRenamedOrDeleted) {
+    const struct {
+        const char* command;
+        bool rename;  // else delete
+        QStringList namesAfter;
+    } commands[] = {
+        {"rename to Carla", true, {"Anna", "Carla", "Ben"}},
+        {"delete", false, {"Anna", "Ben"}},
+    };
+    for (const auto& [command, rename, namesAfter] : commands) {
+        SCOPED_TRACE(command);
+        auto list = testing_ledger::emptyLedger();
+        testing_ledger::addRecord(*list, {{"Datum", "01.01.2024"}, {"Buchungstext", "ohne"}, {"Aus", "1,00"}, {"ID", "1"}});
+        // "Person" stored with an empty value.
+        list->DataList.append(testing_ledger::recordLine(*list, {{"Datum", "02.01.2024"}, {"Aus", "2,00"}, {"ID", "2"}})
+                              + store::FieldSeparator + list->GetNrStr("Person") + store::ValueSeparator);
+        testing_ledger::addRecord(*list, {{"Datum", "03.01.2024"}, {"Person", "Anna"}, {"Aus", "3,00"}, {"ID", "3"}});
+        testing_ledger::addRecord(*list, {{"Datum", "04.01.2024"}, {"Person", "Splitt"}, {"Kategorie", "Splittbuchung"},
+                                          {"Aus", "30,00"}, {"ID", "4"},
+                                          {"Splittbuchung", part("", "10") + S + part("Anna", "20")}});
+        ASSERT_TRUE(list->SavecsvFile(defaultLedgerPath()));
+        writeSetting("Personen", "Namen", QString("Anna") + T + T + "Ben" + T);
+        ledger::TFrm_Main& w = createMainWindow();
+        const QStringList before = store::BookingList->DataList.rows();
+
+        expectPersonsDialog([&](ledger::TF_Personen& persons) {
+            ASSERT_EQ(names(persons), (QStringList{"Anna", "", "Ben"}));
+            persons.lbPersonen->setCurrentRow(1);
+            (rename ? persons.bnRenamePerson : persons.bnDelPerson)->click();
+            EXPECT_EQ(names(persons), namesAfter);
+        });
+        if (rename) {
+            interaction().expectModal(
+                [](QDialog& d) {
+                    auto& dialog = dynamic_cast<ledger::TF_RenameKonto&>(d);
+                    dialog.edNew->setText("Carla");
+                    dialog.bnOK->click();
+                    return ScriptedInteraction::resultOf(d);
+                },
+                "TF_RenameKonto");
+        } else {
+            interaction().expectQuestion(true, "Wollen Sie die gewählte Person  wirklich löschen?",
+                                          platform::QuestionIcon::Warning);
+        }
+        w.MenuItem1->trigger();
+
+        EXPECT_EQ(store::BookingList->DataList.rows(), before);
+        store::TcsvList file;
+        ASSERT_TRUE(file.ReadcsvFile(defaultLedgerPath(), store::StdFieldNames));
+        for (qint64 row = 0; row < file.DataList.size(); ++row) {
+            EXPECT_EQ(file.gfc("Person", row), list->gfc("Person", row)) << row;
+            EXPECT_EQ(file.gfc("Splittbuchung", row), list->gfc("Splittbuchung", row)) << row;
+        }
+        EXPECT_EQ(readSetting("Personen", "Namen"), namesAfter.join(T) + T);
+    }
+}
+
 }  // namespace

@@ -171,7 +171,8 @@ TEST(TypedRows, AreTrueAfterAReadAndAfterTheDefinitionsChange)
 
     store::TcsvList read;
     ASSERT_TRUE(read.ReadcsvFile(path, standardFieldNames()));
-    EXPECT_EQ(read.DataList, list->DataList.rows());
+    // The empty row is no booking: it is not read back.
+    EXPECT_EQ(read.DataList, QStringList(list->DataList.rows()).mid(0, 4));
     expectTrueToText(read);
 
     // "Ein" now numbered 13: the values follow the definitions.

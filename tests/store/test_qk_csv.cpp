@@ -312,14 +312,76 @@ TEST_F(RecordFile, UnknownHeaderLinesStayInPlace)
 {
     QStringList lines = standardHeader();
     lines.insert(1, "Erstellt mit einer anderen Version");
-    lines << "@csv-Section:Personen" << "Namen=Anna" << "@csv-datalist" << "1^1|2^01.01.2024" << "";
+    lines << "@csv-Section:Personen" << "Namen=Anna" << "@csv-datalist" << "1^1|2^01.01.2024";
     const QByteArray original = ledgerBytes(lines);
     writeBytes(path("fremd.kvd"), original);
 
     ASSERT_TRUE(list.ReadcsvFile(path("fremd.kvd"), standard()));
-    EXPECT_EQ(list.DataList.size(), 2);  // an empty line is a row without fields
+    EXPECT_EQ(list.DataList.size(), 1);
     ASSERT_TRUE(list.SavecsvFile(path("fremd.kvd")));
     EXPECT_EQ(fileBytes(path("fremd.kvd")), original);
+}
+
+// A blank line among the rows (an editor's empty last line, a line of blanks) is no
+// booking: it is not read as a row and not written back; every other line stays.
+TEST_F(RecordFile, BlankLinesAmongTheRowsAreNoRows)
+{
+    const struct {
+        const char* name;
+        QByteArray data;  // the lines after the data marker, '|' and '^' as separators
+        QStringList rows;
+    } cases[] = {
+        {"between two rows", "1^a\n\n1^b\n", {"1^a", "1^b"}},
+        {"empty last line", "1^a\n1^b\n\n", {"1^a", "1^b"}},
+        {"first line and several in a row", "\n1^a\n\n\n\n1^b\n", {"1^a", "1^b"}},
+        {"CR LF line ends", "1^a\r\n\r\n1^b\r\n\r\n", {"1^a", "1^b"}},
+        {"blanks, tabs and a no-break space", "1^a\n   \n\t\n\xC2\xA0\n1^b\n", {"1^a", "1^b"}},
+        {"a row that begins with a blank stays", "1^a\n 1^b\n", {"1^a", " 1^b"}},
+        {"a row of separators only stays", "|\n1^a\n", {"|", "1^a"}},
+        {"nothing but blank lines", "\n\n \n", {}},
+    };
+    QStringList header = standardHeader();
+    header.insert(1, "");  // a blank header line is kept where it is
+    header << "@csv-datalist";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("leer.kvd"), ledgerBytes(header) + seps(QString::fromUtf8(c.data)).toUtf8());
+        TcsvList read;
+        ASSERT_TRUE(read.ReadcsvFile(path("leer.kvd"), standard()));
+        QStringList expected;
+        for (const QString& row : c.rows)
+            expected << seps(row);
+        EXPECT_EQ(read.DataList.rows(), expected);
+        ASSERT_TRUE(read.SavecsvFile(path("leer.kvd")));
+        EXPECT_EQ(fileBytes(path("leer.kvd")), ledgerBytes(QStringList(header) << c.rows));
+    }
+}
+
+// A large file is decoded in parts cut at line feeds and its rows typed in parts: the
+// blank lines must go wherever the cuts fall, and the rows keep their order.
+TEST_F(RecordFile, BlankLinesGoAlsoFromALargeFileReadInParts)
+{
+    QStringList lines = standardHeader();
+    lines << "@csv-datalist";
+    QStringList rows;
+    for (int i = 0; i < 150'000; ++i) {
+        rows << QStringLiteral("1^%1|7^%2,00").arg(i).arg(i % 100);
+        lines << rows.last();
+        // Blank lines of every kind, alone and in runs, so that some lie at each cut.
+        if (i % 2 == 0)
+            lines << "";
+        if (i % 3 == 0)
+            lines << "  ";
+        if (i % 5 == 0)
+            lines << "" << "\t";
+    }
+    writeBytes(path("gross.kvd"), ledgerBytes(lines));
+    ASSERT_TRUE(list.ReadcsvFile(path("gross.kvd"), standard()));
+    ASSERT_EQ(list.DataList.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(list.DataList.at(i), seps(rows.at(i))) << i;
+        ASSERT_EQ(list.ausCents(i), (i % 100) * 100) << i;
+    }
 }
 
 TEST_F(RecordFile, SectionKeysAreSetOnceAndFoundIgnoringCase)
