@@ -122,7 +122,8 @@ void TFrm_Main::sbDeleteClick() {
     const qint64 record = SelectedRecord();
     if (record < 0)
         return;
-    if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?")))
+    if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?"),
+                            platform::QuestionIcon::Question, platform::DefaultButton::No))
         return;
     store::BookingList->DataList.removeAt(record);
     SetSortedList(store::SortField);

@@ -187,7 +187,7 @@ void TFrm_Main::bnKatDeleteClick() {
     const int previousTop = item->parent() ? -1 : TVKat->indexOfTopLevelItem(item) - 1;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Kategorie %1 wirklich löschen?")
                                       .arg(item->text(0)),
-                            platform::QuestionIcon::Warning))
+                            platform::QuestionIcon::Warning, platform::DefaultButton::No))
         return;
     const QString category = pathToEntry(path);
     if (KatInKonten(category)) {
@@ -252,7 +252,7 @@ void TFrm_Main::bnDelEmpfClick() {
         return;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie den gewählten Empfänger %1 wirklich löschen?")
                                       .arg(item->text()),
-                            platform::QuestionIcon::Warning))
+                            platform::QuestionIcon::Warning, platform::DefaultButton::No))
         return;
     delete item;
     store::PayeeList = listBoxItems(lbEmpfaenger);

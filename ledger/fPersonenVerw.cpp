@@ -82,7 +82,7 @@ void TF_Personen::bnDelPersonClick() {
         return;
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Person ") + item->text()
                                       + QStringLiteral(" wirklich löschen?"),
-                            platform::QuestionIcon::Warning))
+                            platform::QuestionIcon::Warning, platform::DefaultButton::No))
         return;
     delete lbPersonen->takeItem(lbPersonen->row(item));
     SavePersonData();

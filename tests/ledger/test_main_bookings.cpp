@@ -247,6 +247,8 @@ TEST_F(MainBookings, DeleteActsOnlyOnJa) {
     interaction().expectQuestion(false, "Wollen Sie die gewählte Buchung wirklich löschen?");
     window().sbDeleteClick();
     EXPECT_EQ(fileBytes(), before);
+    // Return on the question keeps the booking.
+    EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
     EXPECT_EQ(store::BookingList->DataList.size(), 2);
 
     interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");

@@ -181,6 +181,7 @@ TEST_F(MainCategories, DeleteActsOnlyOnJaAndNeverOnUsedCategories) {
         if (!c.usedBy.isEmpty())
             interaction().expectMessage(platform::MessageKind::Warning, "kann nicht gelöscht werden");
         main.bnKatDeleteClick();
+        EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
 
         EXPECT_EQ(fileBytes(categoryFile()), (c.answerYes && c.usedBy.isEmpty() ? Bom : QByteArray()) + Opening + c.fileAfter);
         EXPECT_EQ(selectedPath(), c.selectedAfter);
@@ -223,6 +224,7 @@ TEST_F(MainCategories, PayeeCommandsWriteTheFileAndDeleteOnlyOnJa) {
                                   platform::QuestionIcon::Warning);
     main.bnDelEmpfClick();
     EXPECT_EQ(store::PayeeList, (QStringList{"Amt", "Arzt", "Bäcker  ei"}));
+    EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
 
     interaction().expectQuestion(true, "Amt", platform::QuestionIcon::Warning);
     main.bnDelEmpfClick();

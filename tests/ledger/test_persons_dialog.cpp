@@ -149,6 +149,7 @@ TEST_F(PersonsDialogTest, AddRefusesKnownNamesAndDeleteActsOnlyOnJa) {
                                   platform::QuestionIcon::Warning);
     w.MenuItem1->trigger();
     EXPECT_EQ(readSetting("Personen", "Namen"), QString("Ben") + T + "Cl ara " + T);
+    EXPECT_EQ(interaction().questions().front().defaultButton, platform::DefaultButton::No);
     // Bookings keep the name of a deleted person.
     EXPECT_EQ(store::BookingList->gfc("Person", 0), "Anna");
 }
