@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QHeaderView>
+#include <QTableView>
 #include <QToolButton>
 #include <QValidator>
 #include <algorithm>
@@ -145,7 +147,19 @@ void DateField::showCalendar() {
     }
     m_calendar->move(at);
     m_calendar->show();
+    fitCalendarRows();
     m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DateField::fitCalendarRows() {
+    // The calendar sizes itself by the font alone; the style sheets' frames and padding
+    // make its rows taller, and its last week would be cut off.
+    const auto* days = m_calendar->findChild<QTableView*>();
+    if (!days)
+        return;
+    const int missing = days->verticalHeader()->length() - days->viewport()->height();
+    if (missing > 0)
+        m_calendar->resize(m_calendar->width(), m_calendar->height() + missing);
 }
 
 void DateField::keyPressEvent(QKeyEvent* event) {

@@ -55,6 +55,7 @@ private:
     void pick(const QDate& date);
     void markWrong(bool wrong);
     void placeCalendarButton();
+    void fitCalendarRows();
 
     QToolButton* m_calendarButton;
     QCalendarWidget* m_calendar;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -177,6 +179,25 @@ TEST_F(DateField, PickingInTheCalendarClearsTheMarkEvenOnTheDayItOpensOn) {
     pressKey(calendar->findChild<QTableView*>(), Qt::Key_Escape);
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(field->text(), "1.2.24");
+}
+
+// The shipped styles frame and pad the calendar's cells; its last week still shows whole.
+TEST_F(DateField, CalendarShowsEveryWeekUnderEachStyle) {
+    for (const QString style : {"", "SlateClassico.style", "SlateDark.style"}) {
+        SCOPED_TRACE(style.toStdString());
+        QString sheet;
+        if (!style.isEmpty()) {
+            QFile file(QStringLiteral(KOLVARENT_RESOURCES "/") + style);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            sheet = QString::fromUtf8(file.readAll());
+        }
+        qApp->setStyleSheet(sheet);
+        field->showCalendar();
+        auto* days = field->calendarWidget()->findChild<QTableView*>();
+        EXPECT_LE(days->verticalHeader()->length(), days->viewport()->height());
+        pressKey(days, Qt::Key_Escape);
+    }
+    qApp->setStyleSheet({});
 }
 
 // Dates long past and far ahead are shown, typed and stepped as they are.
