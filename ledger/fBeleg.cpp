@@ -161,7 +161,8 @@ bool TF_Beleg::AddBillData() {
 }
 
 void TF_Beleg::bnOKClick() {
-    if (!dtp->enteredDate()) {
+    // A split part has no date of its own; its field only shows the split dialog's.
+    if (!isPartMode() && !dtp->enteredDate()) {
         platform::showWarning(this, platform::wrongDateMessage(QStringLiteral("Datum")));
         dtp->setFocus();
         return;

@@ -290,6 +290,20 @@ TEST_F(SplitDialogTest, OkTakesTheTypedDateOrNamesTheDateField) {
     }
 }
 
+// The date is the split dialog's; a wrong one there is mended there, not in a part.
+TEST_F(SplitDialogTest, PartIsEditedWhileTheSplitDateIsWrong) {
+    dialog->SetParts({{"Anna", "a", "K:", "3"}, {"Ben", "b", "K:", "4"}});
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->dtp->setFocus(Qt::TabFocusReason);
+    testing_keys::typeText(dialog->dtp, "31.02.2024");
+    dialog->sgSplitt->selectRow(1);
+    expectPart({"", "", "", "", "5,00", ""});
+    dialog->Einzelbuchungbearbeiten1->trigger();
+    EXPECT_EQ(column(ledger::TF_Splittbuchung::colAmount), (QStringList{"3", "5,00"}));
+    EXPECT_EQ(dialog->dtp->text(), "31.02.2024");
+}
+
 // The dialog shows its date in red; marking a wrong date and mending it keeps that,
 // with and without a style.
 TEST_F(SplitDialogTest, DateTextStaysRedWhenAWrongDateIsMended) {
