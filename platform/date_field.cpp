@@ -25,8 +25,6 @@ const QDate LastDate(9999, 12, 31);
 // The frame of a marked field when no style sheet draws one.
 const QColor WrongFrame(0xC6, 0x28, 0x28);
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // "15032024", "150324" and "1503" are typed without separators; the rest of the text
 // is read as it stands.
 QString withSeparators(const QString& text) {
@@ -77,10 +75,8 @@ public:
                                   input.cbegin();
         input = input.trimmed();
         pos = std::clamp(pos - int(leading), 0, int(input.size()));
-        for (const QChar c : input) {
-            if (!isDigit(c) && c != DateSeparator && c != u' ')
-                return Invalid;
-        }
+        // Any other sign stays shown and makes the text no date: a refused paste
+        // ("16. März 2024") would leave the old date to be stored unnoticed.
         return dateOfText(input) ? Acceptable : Intermediate;
     }
 };

@@ -247,9 +247,7 @@ private:
                 [text](const Before& before, const platform::DateField& field) {
                     QString pasted = text;
                     pasted.replace(u',', u'.').replace(u'-', u'.');
-                    const QString expected = replaced(before, pasted).trimmed();
-                    static const QRegularExpression dateSigns(QStringLiteral("^[0-9. ]*$"));
-                    EXPECT_EQ(str(field.text()), str(dateSigns.match(expected).hasMatch() ? expected : before.text))
+                    EXPECT_EQ(str(field.text()), str(replaced(before, pasted).trimmed()))
                         << "pasted into \"" << str(before.text) << "\"";
                 }};
     }

@@ -236,16 +236,23 @@ TEST_F(DateField, MarkWithoutAStyleSheetIsAFrameAndLeavesTheColours) {
     EXPECT_EQ(field->palette(), red);
 }
 
-TEST_F(DateField, LettersAreNotTakenAndPastedBlanksAreDropped) {
+// Nothing typed or pasted vanishes, so no old date is stored in its place.
+TEST_F(DateField, OtherSignsStayShownAsNoDateAndPastedBlanksAreDropped) {
     field->setFocus(Qt::TabFocusReason);
-    typeText(field, "1a.x3.2024");
-    EXPECT_EQ(field->text(), "1.3.2024");
+    typeText(field, "1a.3.2024");
+    EXPECT_EQ(field->text(), "1a.3.2024");
+    EXPECT_FALSE(field->enteredDate());
+    EXPECT_TRUE(field->isMarkedWrong());
     field->selectAll();
     field->insert(" 16.03.2024 \n");
     EXPECT_EQ(field->text(), "16.03.2024");
-    field->selectAll();
-    field->insert("16/03/2024");  // other signs than the date's: the text stays as it was
-    EXPECT_EQ(field->text(), "16.03.2024");
+    EXPECT_FALSE(field->isMarkedWrong());
+    for (const QString pasted : {"16/03/2024", "16. März 2024"}) {
+        field->selectAll();
+        field->insert(pasted);
+        EXPECT_EQ(field->text(), pasted);
+        EXPECT_FALSE(field->enteredDate());
+    }
 }
 
 }  // namespace
