@@ -109,6 +109,8 @@ DateField::DateField(QWidget* parent)
 
 void DateField::setDate(const QDate& date) {
     setText(formatDate(date));
+    // A wheel turned over a field nobody typed in steps the day, as in Qt's date field.
+    setCursorPosition(0);
     markWrong(false);
 }
 

@@ -73,7 +73,7 @@ void showInformation(QWidget* parent, const QString& text);
 void showWarning(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question,
-              DefaultButton defaultButton = DefaultButton::Yes);
+              DefaultButton defaultButton = DefaultButton::No);
 Answer askYesNoCancel(QWidget* parent, const QString& text, QuestionIcon icon = QuestionIcon::Question);
 
 }  // namespace platform

@@ -127,6 +127,12 @@ TEST_F(DateField, StepsStartFromTheShownDate) {
     field->selectAll();
     typeText(field, "15032024↑");
     EXPECT_EQ(field->text(), "15.03.2025");
+
+    // Over a field nobody has typed in, the wheel steps the day.
+    field->clearFocus();
+    field->setDate(QDate(2023, 6, 10));
+    turnWheel(field, 1);
+    EXPECT_EQ(field->text(), "11.06.2023");
 }
 
 TEST_F(DateField, CtrlArrowsStayInTheField) {
