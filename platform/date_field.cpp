@@ -248,7 +248,9 @@ void DateField::stepBy(int steps) {
                                          : shown.addYears(steps);
     if (!stepped.isValid() || stepped < FirstDate || stepped > LastDate)
         return;
-    setDate(stepped);
+    // Replaced as typing replaces it, so Ctrl+Z takes the step back.
+    selectAll();
+    insert(formatDate(stepped));
     // The section stays selected, so typing replaces it, as in Qt's own date field.
     const int dayMonthYear[3][2] = {{0, 2}, {3, 2}, {6, 4}};
     setSelection(dayMonthYear[section][0], dayMonthYear[section][1]);

@@ -133,6 +133,9 @@ TEST_F(DateField, StepsStartFromTheShownDate) {
     field->setDate(QDate(2023, 6, 10));
     turnWheel(field, 1);
     EXPECT_EQ(field->text(), "11.06.2023");
+    // A step is taken back as a typed key is.
+    pressKey(field, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "10.06.2023");
 }
 
 TEST_F(DateField, CtrlArrowsStayInTheField) {
