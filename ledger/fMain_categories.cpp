@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "ledger/categories.h"
 #include "ledger/fMain.h"
@@ -53,15 +54,8 @@ QString newCategoryEntry(const QString& typed) {
     return cleanCategoryName(typed.left(separator)) + CategorySeparator + cleanCategoryName(typed.mid(separator + 1));
 }
 
-QStringList listBoxItems(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-// Writes the payee file. Payees another copy wrote meanwhile join PayeeList, and so the
-// list box too, since the next payee command takes the list from it.
+// Writes the payee file. Payees another copy wrote meanwhile join PayeeList, and the
+// list box shows them too.
 bool savePayeesShown(TFrm_Main& main) {
     const qsizetype held = store::PayeeList.size();
     const bool saved = savePayees();
@@ -239,9 +233,7 @@ void TFrm_Main::bnEditEmpfClick() {
         platform::showWarning(this, EmptyNameMessage);
         return;
     }
-    delete item;
-    lbEmpfaenger->addItem(name);
-    store::PayeeList = collatedPayees(listBoxItems(lbEmpfaenger));
+    renamePayee(store::PayeeList, item->text(), name);
     showPayees(name);
     savePayeesShown(*this);
 }
@@ -254,8 +246,11 @@ void TFrm_Main::bnDelEmpfClick() {
                                       .arg(item->text()),
                             platform::QuestionIcon::Warning, platform::DefaultButton::No))
         return;
-    delete item;
-    store::PayeeList = listBoxItems(lbEmpfaenger);
+    const qsizetype row = deletePayee(store::PayeeList, item->text());
+    // The payee that followed takes the selection, the one before when it was the last.
+    showPayees();
+    if (lbEmpfaenger->count() > 0)
+        lbEmpfaenger->setCurrentRow(int(std::clamp<qsizetype>(row, 0, lbEmpfaenger->count() - 1)));
     savePayeesShown(*this);
 }
 

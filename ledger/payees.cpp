@@ -84,4 +84,18 @@ QStringList collatedPayees(QStringList payees) {
     return payees;
 }
 
+void renamePayee(QStringList& payees, const QString& from, const QString& to) {
+    payees.removeOne(from);
+    payees.append(to);
+    payees = collatedPayees(std::move(payees));
+}
+
+qsizetype deletePayee(QStringList& payees, const QString& name) {
+    payees = collatedPayees(std::move(payees));
+    const qsizetype row = payees.indexOf(name);
+    if (row >= 0)
+        payees.removeAt(row);
+    return row;
+}
+
 }  // namespace ledger

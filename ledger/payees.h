@@ -21,5 +21,11 @@ QString cleanListLine(const QString& name);
 // The payees in the order the payee view shows them: German collation, ignoring case;
 // equal names keep their order.
 QStringList collatedPayees(QStringList payees);
+// The payee commands change `payees` itself, never a copy that is shown (it may lack
+// names a booking or another copy added since), and leave it in the view's order.
+void renamePayee(QStringList& payees, const QString& from, const QString& to);
+// Gives the row the payee held in that order, which the next payee holds now; -1 when
+// the list has no such name.
+qsizetype deletePayee(QStringList& payees, const QString& name);
 
 }  // namespace ledger

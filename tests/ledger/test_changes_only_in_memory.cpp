@@ -20,7 +20,7 @@ using testing_files::writeBytes;
 
 const QString Question = "nur im Programm erhalten";
 
-enum class Command { CloseWindow, Beenden, Neu, Oeffnen, Schliessen };
+enum class Command { CloseWindow, Beenden, Neu, Oeffnen, WiederOeffnen, Schliessen };
 // How the booking "Brot" came to be, or not to be, on disk.
 enum class Entry { ForeignChangeKept, SaveFailed, SavedLater };
 // YesThenNoName: "Ja", then the save dialog is cancelled. NotAsked: the command must go
@@ -91,6 +91,10 @@ protected:
         case Command::Beenden: w.mBeenden->trigger(); break;
         case Command::Neu: w.Neu1->trigger(); break;
         case Command::Oeffnen: w.mnu_Open->trigger(); break;
+        case Command::WiederOeffnen:
+            w.HandleReopenMenu(otherLedger());
+            w.mnu_Reopen->actions().first()->trigger();
+            break;
         case Command::Schliessen: w.Schliessen1->trigger(); break;
         }
     }
@@ -100,7 +104,8 @@ protected:
         case Command::CloseWindow:
         case Command::Beenden: return window().isShutDown() && !window().isVisible();
         case Command::Neu: return store::CurrentFileName == dataFile("Neu2024.kvd");
-        case Command::Oeffnen: return store::CurrentFileName == otherLedger();
+        case Command::Oeffnen:
+        case Command::WiederOeffnen: return store::CurrentFileName == otherLedger();
         case Command::Schliessen: return store::CurrentFileName.isEmpty();
         }
         return false;
@@ -159,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"oeffnenYes", Command::Oeffnen, Entry::ForeignChangeKept, Reply::Yes},
                     Case{"oeffnenNo", Command::Oeffnen, Entry::ForeignChangeKept, Reply::No},
                     Case{"oeffnenCancel", Command::Oeffnen, Entry::ForeignChangeKept, Reply::Cancel},
+                    Case{"wiederOeffnenYes", Command::WiederOeffnen, Entry::ForeignChangeKept, Reply::Yes},
+                    Case{"wiederOeffnenNo", Command::WiederOeffnen, Entry::ForeignChangeKept, Reply::No},
+                    Case{"wiederOeffnenCancel", Command::WiederOeffnen, Entry::ForeignChangeKept, Reply::Cancel},
                     Case{"schliessenYes", Command::Schliessen, Entry::ForeignChangeKept, Reply::Yes},
                     Case{"schliessenNo", Command::Schliessen, Entry::ForeignChangeKept, Reply::No},
                     Case{"schliessenCancel", Command::Schliessen, Entry::ForeignChangeKept, Reply::Cancel},
@@ -170,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"beendenOnceSaved", Command::Beenden, Entry::SavedLater, Reply::NotAsked},
                     Case{"neuOnceSaved", Command::Neu, Entry::SavedLater, Reply::NotAsked},
                     Case{"oeffnenOnceSaved", Command::Oeffnen, Entry::SavedLater, Reply::NotAsked},
+                    Case{"wiederOeffnenOnceSaved", Command::WiederOeffnen, Entry::SavedLater, Reply::NotAsked},
                     Case{"schliessenOnceSaved", Command::Schliessen, Entry::SavedLater, Reply::NotAsked}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -28,6 +28,8 @@ QByteArray listFile(const QStringList& lines) {
     return bytes;
 }
 
+std::string joined(const QStringList& names) { return names.join(u", ").toStdString(); }
+
 class SharedListFiles : public MainWindowFixture {
 protected:
     static QString payeeFile() { return store::IncludeTrailingSlash(store::DataDir) + "Empfaenger.dat"; }
@@ -60,6 +62,18 @@ protected:
             },
             "TF_Beleg");
         window().sbOutClick();
+    }
+
+    QStringList payeesShown() {
+        QStringList shown;
+        for (int i = 0; i < window().lbEmpfaenger->count(); ++i)
+            shown.append(window().lbEmpfaenger->item(i)->text());
+        return shown;
+    }
+    void selectPayee(const QString& name) {
+        const QList<QListWidgetItem*> found = window().lbEmpfaenger->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        window().lbEmpfaenger->setCurrentItem(found.first());
     }
 };
 
@@ -119,6 +133,53 @@ TEST_F(SharedListFiles, NamesTheOtherCopyWroteAreKeptWhenThisOneWrites) {
             for (const QString& name : expected)
                 EXPECT_TRUE(store::PayeeList.contains(name)) << name.toStdString();
         }
+    }
+}
+
+// A booking made while the payee view is shown adds its payee, and the names the other
+// copy wrote, to the payee list but not to the view. Renaming or deleting another payee
+// must keep them all the same.
+TEST_F(SharedListFiles, PayeeCommandsKeepPayeesTheViewDidNotShowYet) {
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        QStringList expected;  // in the file and in the view afterwards, in this order
+    } commands[] = {
+        {"\"Empfänger löschen\"",
+         [this] {
+             selectPayee("Amt");
+             interaction().expectQuestion(true, "Amt", platform::QuestionIcon::Warning);
+             window().bnDelEmpfClick();
+             EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Bäckerei");
+         },
+         {"Bäckerei", "Firma", "Zoo"}},
+        {"\"Empfänger bearbeiten\"",
+         [this] {
+             selectPayee("Amt");
+             expectInput("Post");
+             window().bnEditEmpfClick();
+             EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Post");
+         },
+         {"Bäckerei", "Firma", "Post", "Zoo"}},
+    };
+    for (const auto& [command, run, expected] : commands) {
+        SCOPED_TRACE(command);
+        closeMainWindow();
+        QFile::remove(payeeFile());
+        platform::forgetFileStamp(payeeFile());
+        store::PayeeList.clear();
+        writeBytes(payeeFile(), listFile({"Amt", "Zoo"}));
+        createMainWindow();
+        window().Empfnger1Click();
+        writeBytes(payeeFile(), listFile({"Amt", "Zoo", "Bäckerei"}));
+        bookWithPayee("Firma");
+        ASSERT_EQ(joined(namesIn(payeeFile())), "Amt, Zoo, Firma, Bäckerei");
+        ASSERT_EQ(joined(payeesShown()), "Amt, Zoo");
+
+        run();
+        EXPECT_EQ(joined(namesIn(payeeFile())), joined(expected));
+        EXPECT_EQ(joined(store::PayeeList), joined(expected));
+        EXPECT_EQ(joined(payeesShown()), joined(expected));
     }
 }
 

@@ -121,8 +121,6 @@ TEST(TextFile, AtomicWriteReplacesTheWholeFile) {
     EXPECT_EQ(fileBytes(path), QByteArray("new"));
 }
 
-// A full disk: small contents fail only when the buffer is flushed, large ones while
-// being written; through a temporary file and in place alike.
 TEST(TextFile, WriteThroughASymbolicLinkKeepsItAndPartsAHardLink) {
     QTemporaryDir dir;
     const QString file = dir.filePath("konto.kvd");
@@ -141,6 +139,8 @@ TEST(TextFile, WriteThroughASymbolicLinkKeepsItAndPartsAHardLink) {
     EXPECT_EQ(fileBytes(file), QByteArray("neu\n"));
 }
 
+// A full disk: small contents fail only when the buffer is flushed, large ones while
+// being written; through a temporary file and in place alike.
 TEST(TextFile, WriteThatDoesNotFitFailsAndKeepsTheOldBytes) {
     const QByteArray old = QByteArray("alte Zeile\n").repeated(40);
     for (const int newLines : {300, 10000}) {
