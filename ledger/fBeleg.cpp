@@ -200,6 +200,8 @@ void TF_Beleg::bnOKClick() {
     if (!payee.isEmpty() && !known) {
         store::PayeeList.append(payee);
         savePayees();
+        if (m_main)
+            m_main->payeesGrown();
     }
     setModalResult(platform::mrOk);
 }

@@ -112,6 +112,8 @@ public:
     void bnDelEmpfClick();
     // lbEmpfaenger := PayeeList in German order; selects `select` when it is shown.
     void showPayees(const QString& select = {});
+    // Shows PayeeList again after it grew elsewhere, keeping the payee selected.
+    void payeesGrown();
 
     // --- Booking commands and templates (fMain_bookings.cpp) ---
     void sbInClick();

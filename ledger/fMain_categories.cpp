@@ -59,10 +59,8 @@ QString newCategoryEntry(const QString& typed) {
 bool savePayeesShown(TFrm_Main& main) {
     const qsizetype held = store::PayeeList.size();
     const bool saved = savePayees();
-    if (store::PayeeList.size() != held) {
-        const QListWidgetItem* current = selectedItem(main.lbEmpfaenger);
-        main.showPayees(current ? current->text() : QString());
-    }
+    if (store::PayeeList.size() != held)
+        main.payeesGrown();
     return saved;
 }
 
@@ -207,6 +205,11 @@ void TFrm_Main::showPayees(const QString& select) {
     const QList<QListWidgetItem*> found = lbEmpfaenger->findItems(select, Qt::MatchExactly);
     if (!found.isEmpty())
         lbEmpfaenger->setCurrentItem(found.first());
+}
+
+void TFrm_Main::payeesGrown() {
+    const QListWidgetItem* current = selectedItem(lbEmpfaenger);
+    showPayees(current ? current->text() : QString());
 }
 
 void TFrm_Main::bnNewEmpfClick() {

@@ -174,7 +174,7 @@ TEST_F(SharedListFiles, PayeeCommandsKeepPayeesTheViewDidNotShowYet) {
         writeBytes(payeeFile(), listFile({"Amt", "Zoo", "Bäckerei"}));
         bookWithPayee("Firma");
         ASSERT_EQ(joined(namesIn(payeeFile())), "Amt, Zoo, Firma, Bäckerei");
-        ASSERT_EQ(joined(payeesShown()), "Amt, Zoo");
+        ASSERT_EQ(joined(payeesShown()), "Amt, Bäckerei, Firma, Zoo");
 
         run();
         EXPECT_EQ(joined(namesIn(payeeFile())), joined(expected));
