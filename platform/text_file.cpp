@@ -89,6 +89,8 @@ constexpr size_t LinesPerPart = 50'000;
 // memchr runs several times faster than std::count over a large ledger.
 qsizetype countLineFeeds(QByteArrayView bytes) {
     qsizetype count = 0;
+    if (bytes.isEmpty())  // an empty file's view may hold no pointer, which memchr must not get
+        return count;
     const char* const end = bytes.end();
     for (const char* p = bytes.begin(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
         ++count;
