@@ -30,13 +30,9 @@ bool loadPayees() {
     const QString local = QDir::current().filePath(PayeeFileName);
     if (!QFileInfo::exists(path) && QFileInfo::exists(local))
         store::CopyFileKeepAttr(local, path);
-    if (!QFileInfo::exists(path)) {
-        PayeeFile = SharedListFile{};
-        return false;
-    }
     if (const auto lines = readListFile(path, PayeeFile))
         store::PayeeList = *lines;
-    return true;
+    return QFileInfo::exists(path);
 }
 
 bool savePayees() {

@@ -344,6 +344,26 @@ TEST_F(SharedListFiles, DeletesAndRenamesStayWhileTheOtherCopyAddsNames) {
     }
 }
 
+// The other copy renames a payee while this one shows the payee view; this copy's next
+// payee command takes the rename into its list and its view.
+TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysView) {
+    writeBytes(payeeFile(), listFile({"Amt", "Zoo"}));
+    createMainWindow();
+    window().bnEmpfClick();
+    OtherCopy other;
+    other.run([] {
+        ledger::loadPayees();
+        ledger::renamePayee(store::PayeeList, "Zoo", "Tierpark");
+        ledger::savePayees();
+    });
+
+    expectInput("Firma");
+    window().bnNewEmpfClick();
+    EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Firma, Tierpark");
+    EXPECT_EQ(joined(payeesShown()), "Amt, Firma, Tierpark");
+    EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Firma");
+}
+
 // Whether the thread is blocked in flock(2) right now.
 bool waitsForLock(pid_t thread) {
     QFile status(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
