@@ -84,7 +84,7 @@ void RemoveEmptyCategories() {
 }
 
 bool SaveStdCategories() {
-    AddBookingCategories();
+    AddBookingCategories();  // also when the file cannot be read and stays unwritten
     const ListSave saved =
         saveListFile(categoryFilePath(), CategoryFile, store::CategoryList.items(), [](const QStringList& merged) {
             replaceList(merged);

@@ -92,11 +92,12 @@ ListSave saveListFile(const QString& path, SharedListFile& known, const QStringL
 
 ListFileLock::ListFileLock(const QString& listPath) {
     const QByteArray lockPath = QFile::encodeName(listPath + QStringLiteral(".lock"));
-    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a named pipe in the lock file's place must not stall the open.
+    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (m_fd < 0)  // a folder that takes no new file: an existing lock file still serves
-        m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-    // Without a lock file the write goes on unlocked, as it would on a folder that has
-    // none: the lock only orders copies of this program.
+        m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // No lock file to be had (a folder that takes no new file): the write goes on
+    // unlocked rather than not at all.
     while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
     }
 }
