@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "ledger/list_files.h"
 #include "ledger/payees.h"
 #include "platform/collation.h"
+#include "platform/file_failure.h"
 #include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
@@ -12,6 +12,8 @@
 #include "store/qk_tools_fmx.h"
 
 namespace ledger {
+
+SharedListFile CategoryFile;
 
 namespace {
 
@@ -65,13 +67,12 @@ void LoadCategories() {
     if (!QFileInfo::exists(listPath) && QFileInfo::exists(seedPath))
         store::CopyFileKeepAttr(seedPath, listPath);  // a failed copy is read below
 
-    const QString source = QFileInfo::exists(listPath) ? listPath
-                           : QFileInfo::exists(seedPath) ? seedPath
-                                                         : QString();
-    if (!source.isEmpty()) {
-        if (const auto lines = platform::readTextLines(source))
-            replaceList(*lines);
-    }
+    std::optional<QStringList> lines = readListFile(listPath, CategoryFile);
+    // The seed stands in only for a missing list, never for one that cannot be read.
+    if (!lines && !CategoryFile.unreadable && QFileInfo::exists(seedPath))
+        lines = platform::readTextLines(seedPath);
+    if (lines)
+        replaceList(*lines);
     RemoveEmptyCategories();
 }
 
@@ -83,23 +84,23 @@ void RemoveEmptyCategories() {
 }
 
 bool SaveStdCategories() {
-    AddBookingCategories();
-    // Another copy of the program may have written categories since the file was read:
-    // the list is a set, so they are kept (one this copy deleted may come back).
-    for (const QString& entry : linesWrittenElsewhere(categoryFilePath())) {
-        if (!isBlankName(entry))
-            store::CategoryList.add(entry);
-    }
-    // A line break inside an entry would split it in two on the next start.
-    QStringList lines;
-    lines.reserve(store::CategoryList.count());
-    for (const QString& entry : store::CategoryList.items())
-        lines.append(cleanCategoryEntry(entry));
-    if (platform::writeTextLines(categoryFilePath(), lines))
-        return true;
-    platform::showError(nullptr, QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden.")
-                                     .arg(categoryFilePath()));
-    return false;
+    AddBookingCategories();  // also when the file cannot be read and stays unwritten
+    const ListSave saved =
+        saveListFile(categoryFilePath(), CategoryFile, store::CategoryList.items(), [](const QStringList& merged) {
+            replaceList(merged);
+            RemoveEmptyCategories();
+            AddBookingCategories();  // also those another copy deleted: the bookings use them
+            // A line break inside an entry would split it in two on the next start.
+            QStringList lines;
+            lines.reserve(store::CategoryList.count());
+            for (const QString& entry : store::CategoryList.items())
+                lines.append(cleanCategoryEntry(entry));
+            return lines;
+        });
+    if (saved == ListSave::WriteFailed)
+        platform::showError(nullptr, QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden. %2")
+                                         .arg(categoryFilePath(), platform::writeFailure(categoryFilePath())));
+    return saved == ListSave::Written;
 }
 
 void AddBookingCategories() {

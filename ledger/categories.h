@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ledger/list_files.h"
 #include "store/sorted_text_list.h"
 
 namespace store {
@@ -18,17 +19,22 @@ namespace ledger {
 inline constexpr QChar CategorySeparator = u':';  // 'Main:Sub'
 inline constexpr QChar TreePathSeparator = u'\\';  // 'Main\Sub'
 
+// What this copy of the program knows of "StdKat.dat".
+extern SharedListFile CategoryFile;
+
 QString categoryFilePath();  // DataDir + "StdKat.dat"
 QString seedFilePath();      // ResourcesDir + "KatVorgabe.dat"
 
 // Fills CategoryList from "StdKat.dat" (strict UTF-8, else windows-1252); copies the
 // seed first when the file is missing, and reads the seed itself when the copy failed.
+// A "StdKat.dat" that cannot be read is named to the user and leaves the list empty.
 void LoadCategories();
 // Deletes entries that are empty or hold only characters up to U+0020.
 void RemoveEmptyCategories();
-// Merges the bookings' categories, and those another copy of the program wrote to
-// "StdKat.dat" since, into CategoryList and writes "StdKat.dat". A failed write is
-// reported to the user and gives false; the list keeps everything then.
+// Merges CategoryList with what other copies of the program wrote to "StdKat.dat" since
+// (see list_files.h), adds the bookings' categories and writes the file. False when the
+// file was not written: a failed write is reported to the user, and the list keeps
+// everything then.
 bool SaveStdCategories();
 // Merges the bookings' categories into CategoryList without writing.
 void AddBookingCategories();

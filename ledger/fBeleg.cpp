@@ -201,7 +201,7 @@ void TF_Beleg::bnOKClick() {
         store::PayeeList.append(payee);
         savePayees();
         if (m_main)
-            m_main->payeesGrown();
+            m_main->payeesChanged();
     }
     setModalResult(platform::mrOk);
 }

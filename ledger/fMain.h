@@ -112,8 +112,9 @@ public:
     void bnDelEmpfClick();
     // lbEmpfaenger := PayeeList in German order; selects `select` when it is shown.
     void showPayees(const QString& select = {});
-    // Shows PayeeList again after it grew elsewhere, keeping the payee selected.
-    void payeesGrown();
+    // Shows PayeeList again after a booking or another copy changed it, keeping the
+    // payee selected.
+    void payeesChanged();
 
     // --- Booking commands and templates (fMain_bookings.cpp) ---
     void sbInClick();

@@ -54,13 +54,13 @@ QString newCategoryEntry(const QString& typed) {
     return cleanCategoryName(typed.left(separator)) + CategorySeparator + cleanCategoryName(typed.mid(separator + 1));
 }
 
-// Writes the payee file. Payees another copy wrote meanwhile join PayeeList, and the
-// list box shows them too.
+// Writes the payee file. What another copy added or deleted meanwhile changes
+// PayeeList, and the list box shows it too.
 bool savePayeesShown(TFrm_Main& main) {
-    const qsizetype held = store::PayeeList.size();
+    const QStringList held = store::PayeeList;
     const bool saved = savePayees();
-    if (store::PayeeList.size() != held)
-        main.payeesGrown();
+    if (store::PayeeList != held)
+        main.payeesChanged();
     return saved;
 }
 
@@ -207,7 +207,7 @@ void TFrm_Main::showPayees(const QString& select) {
         lbEmpfaenger->setCurrentItem(found.first());
 }
 
-void TFrm_Main::payeesGrown() {
+void TFrm_Main::payeesChanged() {
     const QListWidgetItem* current = selectedItem(lbEmpfaenger);
     showPayees(current ? current->text() : QString());
 }

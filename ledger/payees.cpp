@@ -2,40 +2,22 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 
 #include "ledger/list_files.h"
 #include "platform/collation.h"
+#include "platform/file_failure.h"
 #include "platform/interaction.h"
-#include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 
 namespace ledger {
 
+SharedListFile PayeeFile;
+
 namespace {
 
 const QString PayeeFileName = QStringLiteral("Empfaenger.dat");
-
-// Payees another copy of the program added since the file was read are kept: the
-// list is a set of names, so the union loses nothing (a name this copy deleted may
-// come back).
-void takeInPayeesWrittenElsewhere() {
-    const QStringList written = linesWrittenElsewhere(payeeFilePath());
-    if (written.isEmpty())
-        return;
-    QSet<QByteArray> held;
-    for (const QString& payee : std::as_const(store::PayeeList))
-        held.insert(platform::collationKey(payee));
-    for (const QString& payee : written) {
-        const QByteArray key = platform::collationKey(payee);
-        if (!held.contains(key)) {
-            held.insert(key);
-            store::PayeeList.append(payee);
-        }
-    }
-}
 
 }  // namespace
 
@@ -48,25 +30,25 @@ bool loadPayees() {
     const QString local = QDir::current().filePath(PayeeFileName);
     if (!QFileInfo::exists(path) && QFileInfo::exists(local))
         store::CopyFileKeepAttr(local, path);
-    if (!QFileInfo::exists(path))
-        return false;
-    if (const auto lines = platform::readTextLines(path))
+    if (const auto lines = readListFile(path, PayeeFile))
         store::PayeeList = *lines;
-    return true;
+    return QFileInfo::exists(path);
 }
 
 bool savePayees() {
-    takeInPayeesWrittenElsewhere();
-    // A name with a line break would become two payees on the next start.
-    QStringList lines;
-    lines.reserve(store::PayeeList.size());
-    for (const QString& payee : store::PayeeList)
-        lines.append(cleanListLine(payee));
-    if (platform::writeTextLines(payeeFilePath(), lines))
-        return true;
-    platform::showError(nullptr, QStringLiteral("Die Empfängerliste %1 konnte nicht gespeichert werden.")
-                                     .arg(payeeFilePath()));
-    return false;
+    const ListSave saved = saveListFile(payeeFilePath(), PayeeFile, store::PayeeList, [](const QStringList& merged) {
+        store::PayeeList = merged;
+        // A name with a line break would become two payees on the next start.
+        QStringList lines;
+        lines.reserve(merged.size());
+        for (const QString& payee : merged)
+            lines.append(cleanListLine(payee));
+        return lines;
+    });
+    if (saved == ListSave::WriteFailed)
+        platform::showError(nullptr, QStringLiteral("Die Empfängerliste %1 konnte nicht gespeichert werden. %2")
+                                         .arg(payeeFilePath(), platform::writeFailure(payeeFilePath())));
+    return saved == ListSave::Written;
 }
 
 QString cleanListLine(const QString& name) {

@@ -4,16 +4,22 @@
 #include <QString>
 #include <QStringList>
 
+#include "ledger/list_files.h"
+
 namespace ledger {
+
+// What this copy of the program knows of "Empfaenger.dat".
+extern SharedListFile PayeeFile;
 
 QString payeeFilePath();  // DataDir + "Empfaenger.dat"
 
 // Copies "Empfaenger.dat" from the current folder when DataDir has none, then fills
-// PayeeList from the file. False when there is no payee file.
+// PayeeList from the file; one that cannot be read is named to the user. False when
+// there is no payee file.
 bool loadPayees();
-// Writes PayeeList to "Empfaenger.dat", after taking in the payees another copy of the
-// program wrote there since (PayeeList keeps them). A failed write is reported to the
-// user and gives false; the list keeps everything then.
+// Merges PayeeList with what other copies of the program wrote to "Empfaenger.dat"
+// since (see list_files.h) and writes it. False when the file was not written: a failed
+// write is reported to the user, and the list keeps everything then.
 bool savePayees();
 // A name made fit for one line of a list file (payees, categories): control
 // characters, line breaks included, become blanks.

@@ -1,12 +1,23 @@
 // Two copies of the program on one data folder: before either writes the payee file or
-// the category file, it takes in the names the other copy wrote there since, so that
-// neither drops the other's names.
+// the category file, it takes in the names the other copy added there since and drops
+// those it deleted, so that neither drops the other's names nor brings back a name the
+// other deleted; and the two take turns to write.
 
 #include <QListWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
+#include "ledger/categories.h"
 #include "ledger/fBeleg.h"
+#include "ledger/list_files.h"
+#include "ledger/payees.h"
+#include "platform/collation.h"
 #include "platform/file_stamp.h"
 #include "platform/form.h"
 #include "platform/text_file.h"
@@ -75,7 +86,46 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         window().lbEmpfaenger->setCurrentItem(found.first());
     }
+    void selectCategory(const QString& name) {
+        QTreeWidgetItem* item = ledger::FindTreeItem(window().TVKat, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        window().TVKat->setCurrentItem(item);
+    }
 };
+
+// The other copy of the program on the same data folder: its own lists and what it knows
+// of their files, swapped in while it runs one of its steps. Both copies share the
+// bookings, which only the category file takes in (the opening booking's category).
+class OtherCopy {
+public:
+    void run(const std::function<void()>& step) {
+        swapIn();
+        step();
+        swapIn();
+    }
+    const QStringList& payees() const { return m_payees; }
+    const QStringList& categories() const { return m_categories.items(); }
+
+private:
+    void swapIn() {
+        std::swap(store::PayeeList, m_payees);
+        std::swap(ledger::PayeeFile, m_payeeFile);
+        std::swap(store::CategoryList, m_categories);
+        std::swap(ledger::CategoryFile, m_categoryFile);
+    }
+
+    QStringList m_payees;
+    ledger::SharedListFile m_payeeFile;
+    store::SortedTextList m_categories;
+    ledger::SharedListFile m_categoryFile;
+};
+
+// Order does not matter for these checks: the payee file keeps list order, the category
+// file is sorted.
+std::string sortedNames(QStringList names) {
+    std::sort(names.begin(), names.end());
+    return joined(names);
+}
 
 TEST_F(SharedListFiles, NamesTheOtherCopyWroteAreKeptWhenThisOneWrites) {
     const struct {
@@ -181,6 +231,172 @@ TEST_F(SharedListFiles, PayeeCommandsKeepPayeesTheViewDidNotShowYet) {
         EXPECT_EQ(joined(store::PayeeList), joined(expected));
         EXPECT_EQ(joined(payeesShown()), joined(expected));
     }
+}
+
+TEST(ListMerge, NamesFollowWhatEachCopyAddedAndDeleted) {
+    const struct {
+        const char* what;
+        QStringList base;  // what this copy last read or wrote
+        QStringList mine;
+        QStringList file;  // the file as the other copy left it
+        QStringList merged;
+    } cases[] = {
+        {"nothing changed", {"Amt", "Zoo"}, {"Amt", "Zoo"}, {"Amt", "Zoo"}, {"Amt", "Zoo"}},
+        {"added elsewhere", {"Amt", "Zoo"}, {"Amt", "Zoo"}, {"Amt", "Zoo", "Bäckerei Neu"}, {"Amt", "Zoo", "Bäckerei Neu"}},
+        {"deleted here while added elsewhere", {"Amt", "Zoo"}, {"Zoo"}, {"Amt", "Zoo", "Bäckerei Neu"}, {"Zoo", "Bäckerei Neu"}},
+        {"renamed here", {"Amt", "Zoo"}, {"Zoo", "Post"}, {"Amt", "Zoo"}, {"Zoo", "Post"}},
+        {"deleted elsewhere while added here", {"Amt", "Zoo"}, {"Amt", "Zoo", "Firma"}, {"Zoo"}, {"Zoo", "Firma"}},
+        {"renamed elsewhere", {"Amt", "Zoo"}, {"Amt", "Zoo"}, {"Post", "Zoo"}, {"Zoo", "Post"}},
+        {"deleted on both sides", {"Amt", "Zoo"}, {"Zoo"}, {"Zoo"}, {"Zoo"}},
+        {"added on both sides in another letter case", {"Zoo"}, {"Zoo", "bäckerei"}, {"Zoo", "Bäckerei"}, {"Zoo", "bäckerei"}},
+        {"emptied elsewhere while added here", {"Amt"}, {"Amt", "Firma"}, {}, {"Firma"}},
+        {"never read", {}, {"Firma"}, {"Amt", "firma"}, {"Firma", "Amt"}},
+    };
+    for (const auto& c : cases) {
+        QSet<QByteArray> base;
+        for (const QString& name : c.base)
+            base.insert(platform::collationKey(name));
+        EXPECT_EQ(joined(ledger::mergeListNames(base, c.mine, c.file)), joined(c.merged)) << c.what;
+    }
+}
+
+// Both copies read "Amt" and "Zoo"; the other one adds "Bäckerei Neu", then this one
+// deletes or renames "Amt". Neither the other copy's next write nor its exit, nor this
+// copy's exit, brings "Amt" back.
+TEST_F(SharedListFiles, DeletesAndRenamesStayWhileTheOtherCopyAddsNames) {
+    const struct {
+        const char* command;
+        bool payees;  // else categories
+        std::function<void()> run;
+        QStringList expected;  // in the file and in this copy's list afterwards
+    } commands[] = {
+        {"\"Empfänger löschen\"", true,
+         [this] {
+             window().bnEmpfClick();
+             selectPayee("Amt");
+             interaction().expectQuestion(true, "Amt", platform::QuestionIcon::Warning);
+             window().bnDelEmpfClick();
+         },
+         {"Bäckerei Neu", "Zoo"}},
+        {"\"Empfänger bearbeiten\"", true,
+         [this] {
+             window().bnEmpfClick();
+             selectPayee("Amt");
+             expectInput("Post");
+             window().bnEditEmpfClick();
+         },
+         {"Bäckerei Neu", "Post", "Zoo"}},
+        {"\"Kategorie löschen\"", false,
+         [this] {
+             window().bnKatClick();
+             selectCategory("Amt");
+             interaction().expectQuestion(true, "Amt", platform::QuestionIcon::Warning);
+             window().bnKatDeleteClick();
+         },
+         {"Anfangsbestand", "Bäckerei Neu", "Zoo"}},
+        {"\"Kategorie bearbeiten\"", false,
+         [this] {
+             window().bnKatClick();
+             selectCategory("Amt");
+             expectInput("Post");
+             window().bnKatEditClick();
+         },
+         {"Anfangsbestand", "Bäckerei Neu", "Post", "Zoo"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const bool payees = c.payees;
+        closeMainWindow();
+        const QString path = payees ? payeeFile() : categoryFile();
+        writeBytes(path, listFile({"Amt", "Zoo"}));
+        createMainWindow();
+        OtherCopy other;
+        const auto otherAdds = [&](const QString& name) {
+            other.run([&] {
+                if (payees) {
+                    store::PayeeList.append(name);  // as its booking dialog does
+                    ledger::savePayees();
+                } else {
+                    store::CategoryList.add(name);
+                    ledger::SaveStdCategories();
+                }
+            });
+        };
+        other.run([] {
+            ledger::loadPayees();
+            ledger::LoadCategories();
+        });
+        otherAdds("Bäckerei Neu");
+
+        c.run();
+        const auto thisCopysList = [&] { return payees ? store::PayeeList : store::CategoryList.items(); };
+        EXPECT_EQ(sortedNames(namesIn(path)), sortedNames(c.expected));
+        EXPECT_EQ(sortedNames(thisCopysList()), sortedNames(c.expected));
+
+        otherAdds("Café");
+        const QStringList withCafe = QStringList(c.expected) << "Café";
+        EXPECT_EQ(sortedNames(namesIn(path)), sortedNames(withCafe));
+        EXPECT_EQ(sortedNames(payees ? other.payees() : other.categories()), sortedNames(withCafe));
+
+        other.run([] { ledger::SaveStdCategories(); });  // its exit
+        closeMainWindow();
+        EXPECT_EQ(sortedNames(namesIn(path)), sortedNames(withCafe));
+    }
+}
+
+// The other copy renames a payee while this one shows the payee view; this copy's next
+// payee command takes the rename into its list and its view.
+TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysView) {
+    writeBytes(payeeFile(), listFile({"Amt", "Zoo"}));
+    createMainWindow();
+    window().bnEmpfClick();
+    OtherCopy other;
+    other.run([] {
+        ledger::loadPayees();
+        ledger::renamePayee(store::PayeeList, "Zoo", "Tierpark");
+        ledger::savePayees();
+    });
+
+    expectInput("Firma");
+    window().bnNewEmpfClick();
+    EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Firma, Tierpark");
+    EXPECT_EQ(joined(payeesShown()), "Amt, Firma, Tierpark");
+    EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Firma");
+}
+
+// Whether the thread is blocked in flock(2) right now.
+bool waitsForLock(pid_t thread) {
+    QFile status(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    if (thread == 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    return status.readAll().split(' ').value(0) == QByteArray::number(SYS_flock);
+}
+
+// This copy writes while the other one is between reading the file for its merge and
+// replacing it: this copy waits for the lock, and its merge then sees the other's name.
+TEST_F(SharedListFiles, AWriterWaitsForTheOtherCopysReplaceAndKeepsItsName) {
+    writeBytes(payeeFile(), listFile({"Amt", "Zoo"}));
+    ASSERT_TRUE(ledger::loadPayees());
+    store::PayeeList.append("Firma");
+
+    std::atomic<pid_t> writerThread{0};
+    std::atomic<bool> written{false};
+    std::thread writer;
+    {
+        const ledger::ListFileLock otherCopyWrites(payeeFile());
+        writer = std::thread([&] {
+            writerThread = pid_t(::syscall(SYS_gettid));
+            ledger::savePayees();
+            written = true;
+        });
+        while (!written && !waitsForLock(writerThread))
+            std::this_thread::yield();
+        EXPECT_FALSE(written) << "wrote while the other copy held the lock";
+        writeBytes(payeeFile(), listFile({"Amt", "Zoo", "Bäckerei Neu"}));
+    }
+    writer.join();
+    EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Zoo, Firma, Bäckerei Neu");
+    EXPECT_EQ(joined(store::PayeeList), "Amt, Zoo, Firma, Bäckerei Neu");
 }
 
 }  // namespace

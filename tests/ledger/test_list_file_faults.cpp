@@ -1,0 +1,123 @@
+// The payee and category files out of reach: one that cannot be read is named and never
+// written over; a failed write says why.
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "ledger/categories.h"
+#include "ledger/payees.h"
+#include "platform/form.h"
+#include "store/data.h"
+#include "store/qk_Input_fmx.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using platform::MessageKind;
+using testing_files::fileBytes;
+using testing_files::writeBytes;
+
+constexpr QFile::Permissions ReadWrite = QFile::ReadOwner | QFile::WriteOwner;
+
+class ListFileFaults : public MainWindowFixture {
+protected:
+    void expectInput(const QString& text) {
+        interaction().expectModal(
+            [text](QDialog& d) {
+                dynamic_cast<store::TqkInput&>(d).edInput->setText(text);
+                return int(platform::mrOk);
+            },
+            "TqkInput");
+    }
+    // Two commands that each write the list file; `refusal`, when given, is the message
+    // the first of them shows.
+    void writeTwice(bool payees, const QString& refusal) {
+        const auto refused = [&] {
+            if (!refusal.isEmpty())
+                interaction().expectMessage(MessageKind::Error, refusal);
+        };
+        if (payees) {
+            window().bnEmpfClick();
+            expectInput("Firma");
+            refused();
+            window().bnNewEmpfClick();
+            expectInput("Garage");
+            window().bnNewEmpfClick();
+        } else {
+            window().bnKatClick();
+            expectInput("Garten");
+            refused();
+            window().bnAddMainkatClick();
+            closeMainWindow();
+        }
+    }
+};
+
+TEST_F(ListFileFaults, AListFileThatCannotBeReadIsNamedOnceAndNeverWrittenOver) {
+    const struct {
+        const char* what;
+        bool payees;     // else categories
+        bool fromStart;  // else from after the start, before the first write
+    } cases[] = {
+        {"payee file at start", true, true},
+        {"category file at start", false, true},
+        {"payee file after the start", true, false},
+        {"category file after the start", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeMainWindow();
+        const QString path = c.payees ? ledger::payeeFilePath() : ledger::categoryFilePath();
+        const QByteArray bytes = "\xEF\xBB\xBF" "Auto\nWohnen:Miete\nZoo\n";
+        writeBytes(path, bytes);
+        const QString named = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path);
+        const QString why = QStringLiteral(" Es fehlt die Berechtigung, sie zu lesen.");
+        {
+            testing_files::FileModesApply asAUser;
+            if (c.fromStart) {
+                ASSERT_TRUE(QFile::setPermissions(path, {}));
+                interaction().expectMessage(MessageKind::Error, named + '.' + why);
+            }
+            createMainWindow();
+            if (!c.fromStart)
+                ASSERT_TRUE(QFile::setPermissions(path, {}));
+            writeTwice(c.payees, c.fromStart ? QString() : named + " und wird daher nicht überschrieben." + why);
+            closeMainWindow();
+            EXPECT_EQ(interaction().pendingSteps(), 0u);
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, ReadWrite));
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
+TEST_F(ListFileFaults, AFailedListWriteSaysWhy) {
+    const struct {
+        const char* list;
+        QString path;
+        std::function<bool()> save;
+    } cases[] = {
+        {"Empfängerliste", ledger::payeeFilePath(), ledger::savePayees},
+        {"Kategoriendatei", ledger::categoryFilePath(), ledger::SaveStdCategories},
+    };
+    store::PayeeList = {"Amt"};
+    store::CategoryList.add("Auto");
+    const QString folder = QFileInfo(ledger::payeeFilePath()).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        interaction().expectMessage(MessageKind::Error,
+                                    QStringLiteral("Die %1 %2 konnte nicht gespeichert werden. Im Ordner „%3“ fehlt "
+                                                   "die Berechtigung, Dateien anzulegen.")
+                                        .arg(c.list, c.path, folder));
+        testing_files::FileModesApply asAUser;
+        EXPECT_FALSE(c.save());
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, ReadWrite | QFile::ExeOwner));
+}
+
+}  // namespace
