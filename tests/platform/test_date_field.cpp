@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -243,6 +244,10 @@ TEST_F(DateField, CalendarIsGermanAndKeepsTheFieldsRange) {
     EXPECT_EQ(dayNames.join(' '), "Mo. Di. Mi. Do. Fr. Sa. So.");  // Monday first, as in Germany
     EXPECT_EQ(calendar->minimumDate(), QDate(100, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(9999, 12, 31));
+    // A year typed into its title bar stays in the range too.
+    const auto* year = calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
+    EXPECT_EQ(year->minimum(), 100);
+    EXPECT_EQ(year->maximum(), 9999);
     pressKey(calendar->findChild<QTableView*>(), Qt::Key_Escape);
 }
 
