@@ -178,8 +178,8 @@ void TFrm_Main::cbTimeClosePopup() {
     if (cbTime->currentText() == output::CustomPeriod) {
         output::TF_Zeitbereich dialog;
         if (vonZeit.isValid()) {
-            dialog.MaskEdit1->setText(platform::formatDate(vonZeit));
-            dialog.MaskEdit2->setText(platform::formatDate(bisZeit));
+            dialog.MaskEdit1->setDate(vonZeit);
+            dialog.MaskEdit2->setDate(bisZeit);
         }
         if (dialog.ShowModal() == platform::mrOk) {
             vonZeit = dialog.fromDate();

@@ -1,24 +1,16 @@
 #include "output/fZeitber.h"
 
-#include "platform/formats.h"
 #include "platform/interaction.h"
-#include "store/qk_tools_fmx.h"
 
 namespace output {
-
-namespace {
-QDate dateOf(const QString& text) {
-    if (!store::IsDate(text))
-        return {};
-    return platform::parseDate(text, platform::ui().today()).value_or(QDate());
-}
-}  // namespace
 
 TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     connect(MaskEdit1, &QLineEdit::textChanged, this, [this] { MaskEdit1Change(); });
-    // Only a change by hand stops the end date from following the start.
+    // Only a change by hand stops the end date from following the start: typed, stepped
+    // or picked in the calendar.
     connect(MaskEdit2, &QLineEdit::textEdited, this, [this] { MaskEdit2Change(); });
+    connect(MaskEdit2, &platform::DateField::datePicked, this, [this] { MaskEdit2Change(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();
@@ -26,9 +18,9 @@ TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
 
 void TF_Zeitbereich::FormCreate() {
     m_endDateChanged = false;
-    const QString today = platform::formatDate(platform::ui().today());
-    MaskEdit1->setText(today);
-    MaskEdit2->setText(today);
+    const QDate today = platform::ui().today();
+    MaskEdit1->setDate(today);
+    MaskEdit2->setDate(today);
 }
 
 void TF_Zeitbereich::MaskEdit1Change() {
@@ -37,7 +29,7 @@ void TF_Zeitbereich::MaskEdit1Change() {
     const QDate start = fromDate();
     const QDate end = toDate();
     if (start.isValid() && end.isValid() && end < start)
-        MaskEdit2->setText(platform::formatDate(start));
+        MaskEdit2->setDate(start);
 }
 
 void TF_Zeitbereich::MaskEdit2Change() {
@@ -45,21 +37,28 @@ void TF_Zeitbereich::MaskEdit2Change() {
 }
 
 void TF_Zeitbereich::OKBtnClick() {
-    const QDate start = fromDate();
-    const QDate end = toDate();
-    if (!start.isValid() || !end.isValid())
-        return platform::showWarning(this, QStringLiteral("Bitte geben Sie gültiges Datum ein!"));
-    if (start > end)
-        return platform::showWarning(this, QStringLiteral("Das Enddatum muss hinter dem Anfangsdatum liegen!"));
+    const auto refuse = [this](platform::DateField* field, const QString& message) {
+        platform::showWarning(this, message);
+        field->setFocus();
+    };
+    const QString wrongDate = QStringLiteral("Bitte geben Sie gültiges Datum ein!");
+    const auto start = MaskEdit1->enteredDate();
+    const auto end = MaskEdit2->enteredDate();
+    if (!start)
+        return refuse(MaskEdit1, wrongDate);
+    if (!end)
+        return refuse(MaskEdit2, wrongDate);
+    if (*start > *end)
+        return refuse(MaskEdit2, QStringLiteral("Das Enddatum muss hinter dem Anfangsdatum liegen!"));
     setModalResult(platform::mrOk);
 }
 
 QDate TF_Zeitbereich::fromDate() const {
-    return dateOf(MaskEdit1->text());
+    return MaskEdit1->date();
 }
 
 QDate TF_Zeitbereich::toDate() const {
-    return dateOf(MaskEdit2->text());
+    return MaskEdit2->date();
 }
 
 }  // namespace output

@@ -1,7 +1,8 @@
 #pragma once
-// The period dialog: asks for a start and an end date (texts "dd.MM.yyyy" in MaskEdit1
-// and MaskEdit2). OK is refused while a date is invalid or the start lies after the end;
-// after an OK result fromDate() and toDate() are valid.
+// The period dialog: asks for a start and an end date in two date fields, MaskEdit1 and
+// MaskEdit2. OK is refused, with the focus in the field refused, while a field holds no
+// date or the start lies after the end; after an OK result fromDate() and toDate() are
+// valid.
 
 #include <QDate>
 
@@ -23,7 +24,7 @@ public:
     // Closes with mrOk only for two valid dates with the start not after the end.
     void OKBtnClick();
 
-    // The dates of the edits; an invalid QDate when a text is no date.
+    // The dates of the fields; an invalid QDate when a text is no date.
     QDate fromDate() const;
     QDate toDate() const;
 

@@ -20,7 +20,8 @@ namespace platform {
 
 namespace {
 
-const QDate FirstDate(1, 1, 1);
+// The range of Qt's own date field.
+const QDate FirstDate(100, 1, 1);
 const QDate LastDate(9999, 12, 31);
 // The frame of a marked field when no style sheet draws one.
 const QColor WrongFrame(0xC6, 0x28, 0x28);
@@ -49,7 +50,16 @@ std::optional<QDate> dateOfText(const QString& text) {
     const QString dotted = withSeparators(text.trimmed());
     if (hasThreeDigitYear(dotted))
         return std::nullopt;
-    return parseDate(dotted, ui().today());
+    const auto date = parseDate(dotted, ui().today());
+    if (date && *date < FirstDate)
+        return std::nullopt;
+    return date;
+}
+
+// A key that types a sign, as opposed to one that moves, picks or closes.
+bool typesText(const QKeyEvent& key) {
+    const QString text = key.text();
+    return !text.trimmed().isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
 }
 
 // The section the position lies in: 0 day, 1 month, 2 year.
@@ -97,6 +107,13 @@ DateField::DateField(QWidget* parent)
 
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setDateRange(FirstDate, LastDate);
+    // The window is German whatever the system's language.
+    m_calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's calendar reads typed digits on its own, as a day of the month it shows or as a
+    // year; typing goes into the field instead, which reads it as every date typed.
+    m_calendar->setDateEditEnabled(false);
+    if (auto* days = m_calendar->findChild<QTableView*>())
+        days->installEventFilter(this);
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateField::pick);
     connect(m_calendar, &QCalendarWidget::activated, this, &DateField::pick);
 
@@ -147,6 +164,21 @@ void DateField::showCalendar() {
     m_calendar->show();
     fitCalendarRows();
     m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+bool DateField::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !typesText(*static_cast<QKeyEvent*>(event)))
+        return QLineEdit::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Held with Ctrl, Alt or Meta a key is a shortcut, and types no date.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    // The first sign typed starts a new date, as typing into the field tabbed into does.
+    m_calendar->hide();
+    setFocus(Qt::PopupFocusReason);
+    selectAll();
+    QCoreApplication::sendEvent(this, event);
+    return true;
 }
 
 void DateField::fitCalendarRows() {

@@ -6,9 +6,10 @@
 // through platform::parseDate with the program's year window; there is no second value
 // beside the text that could be stored instead. Up, Down, PageUp, PageDown and the
 // mouse wheel step the day, month or year at the cursor of the date the text shows, and
-// do nothing while it shows none; Alt+Down and F4 open the calendar. A text that is no
-// date stays shown; once the user leaves the field or presses OK with it, it is marked
-// until it is mended.
+// do nothing while it shows none; Alt+Down and F4 open the calendar, which is German and
+// keeps the field's range, 01.01.0100 to 31.12.9999; what is typed while it is open goes
+// into the field. A text that is no date stays shown; once the user leaves the field or
+// presses OK with it, it is marked until it is mended.
 
 #include <QLineEdit>
 #include <optional>
@@ -43,6 +44,7 @@ signals:
     void datePicked(const QDate& date);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -1,6 +1,7 @@
 // Dates typed into the booking dialog as users type them, then OK: the date stored is the
 // date the field showed, or OK names the field and stores nothing.
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@ namespace {
 
 using testing_keys::pressKey;
 using testing_keys::turnWheel;
+using testing_keys::typeAtFocus;
 using testing_keys::typeText;
 
 const QString WrongDate = "Bitte geben Sie im Feld „Datum“ ein gültiges Datum ein.";
@@ -196,6 +198,35 @@ TEST_F(BookingDate, DigitsTypedAfterAClickIntoTheYearAreShownAndRefused) {
     EXPECT_EQ(field.cursorPosition(), 10);
     typeText(&field, "20052025");
     expectRefused("10.06.202320052025");
+}
+
+// Alt+Down opens the calendar; what is typed then goes into the field, and Return presses
+// OK with it, as after typing into the field: never a day or year read by the calendar.
+TEST_F(BookingDate, KeysTypedIntoTheOpenCalendarAreTheFieldsKeys) {
+    const struct {
+        QString keys;
+        QString stored;  // empty: refused, with the keys shown
+    } cases[] = {{"20052025⏎", "20.05.2025"}, {"25⏎", ""}, {"1.1.202⏎", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        store::DefaultBookingDate = QDateTime(QDate(2024, 5, 10), QTime(12, 0));
+        platform::DateField& field = tabInto();
+        pressKey(&field, Qt::Key_Down, {}, Qt::AltModifier);
+        ASSERT_TRUE(field.calendarWidget()->isVisible());
+        if (c.stored.isEmpty())
+            scripted->expectMessage(platform::MessageKind::Warning, WrongDate);
+        typeAtFocus(c.keys);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(dialog->ModalResult(), platform::mrNone);
+            EXPECT_EQ(storedDate(), "<none>");
+            EXPECT_EQ(field.text(), QString(c.keys).remove(u'⏎'));
+            EXPECT_EQ(dialog->focusWidget(), &field);
+        } else {
+            EXPECT_EQ(dialog->ModalResult(), platform::mrOk);
+            EXPECT_EQ(storedDate(), c.stored);
+            EXPECT_EQ(field.text(), c.stored);
+        }
+    }
 }
 
 // The wheel steps the typed date, at the part where the cursor is.

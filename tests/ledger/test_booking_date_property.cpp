@@ -31,7 +31,7 @@ const QDate Today(2024, 6, 15);
 
 // The date a text shows, read as a user reads it: digits alone as day, month and year,
 // anything else by the program's date converter; a three-digit year is one not yet typed
-// whole.
+// whole, and the field keeps the years 0100 to 9999.
 std::optional<QDate> shownDate(const QString& text) {
     QString s = text.trimmed();
     static const QRegularExpression digitsOnly(QStringLiteral("^\\d{4}(\\d\\d){0,2}$"));
@@ -39,7 +39,10 @@ std::optional<QDate> shownDate(const QString& text) {
         s = s.left(2) + '.' + s.mid(2, 2) + (s.size() > 4 ? '.' + s.mid(4) : QString());
     if (const QStringList parts = s.split('.'); parts.size() >= 3 && parts.at(2).trimmed().size() == 3)
         return std::nullopt;
-    return platform::parseDate(s, Today);
+    const auto date = platform::parseDate(s, Today);
+    if (date && date->year() < 100)
+        return std::nullopt;
+    return date;
 }
 
 std::string str(const QString& text) { return text.toStdString(); }
@@ -89,7 +92,7 @@ std::function<void(const Before&, const platform::DateField&)> expectStepped(int
         const bool stepped =
             now && std::find(std::begin(candidates), std::end(candidates), *now) != std::end(candidates);
         const bool atTheEnd = std::any_of(std::begin(candidates), std::end(candidates),
-                                          [](const QDate& d) { return d.year() < 1 || d.year() > 9999; });
+                                          [](const QDate& d) { return d.year() < 100 || d.year() > 9999; });
         EXPECT_TRUE(stepped || (atTheEnd && field.text() == before.text))
             << str(before.text) << " stepped by " << steps << " gave " << str(field.text());
     };

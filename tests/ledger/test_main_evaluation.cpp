@@ -193,6 +193,22 @@ TEST_F(MainEvaluation, ChosenPeriodComesFromThePeriodDialog) {
     EXPECT_EQ(categorySums(), QStringList({"Auto | 139", "Essen | 0", "Gehalt | 0", "Haus | 0"}));
     EXPECT_EQ(main.FrBarChart1->ChartHeader->text(),
               "Ausgaben für: Alle Hauptkategorien ( 01.12.2023 - 10.03.2024 ) Summe: 139,00");
+
+    // Opened again it shows the period chosen, and reads a date typed as digits alone.
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& period = dynamic_cast<output::TF_Zeitbereich&>(d);
+            EXPECT_EQ(period.MaskEdit1->text(), "01.12.2023");
+            EXPECT_EQ(period.MaskEdit2->text(), "10.03.2024");
+            period.MaskEdit1->selectAll();
+            period.MaskEdit1->insert("01012024");
+            period.OKBtn->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "TF_Zeitbereich");
+    choose(main.cbTime, "Zeitraum...");
+    EXPECT_EQ(main.FrBarChart1->ChartHeader->text().section(" Summe", 0, 0),
+              "Ausgaben für: Alle Hauptkategorien ( 01.01.2024 - 10.03.2024 )");
 }
 
 // The parts of a split booking hold whole cents, so what the evaluation adds per category,

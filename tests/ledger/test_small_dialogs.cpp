@@ -1,6 +1,8 @@
 // The period dialog's checks, the folder information's rows and folder command, and
 // the about box, all through their controls.
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -8,7 +10,9 @@
 #include "ledger/About.h"
 #include "ledger/FMoreInfo.h"
 #include "output/fZeitber.h"
+#include "platform/formats.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -23,16 +27,24 @@ struct PeriodCase {
     const char* name;
     QString start;
     QString end;        // typed by hand when not empty
-    QString message;    // part of the refusal, empty for OK
+    QString message;    // the refusal, empty for OK
+    platform::DateField* Ui::TF_Zeitbereich::*refused = nullptr;  // the field that gets the focus
+    QDate from = {};    // the start after OK
 };
 
 TEST(PeriodDialogTest, OkChecksBothDatesAndTheirOrder) {
+    const QString wrongDate = "Bitte geben Sie gültiges Datum ein!";
     const std::vector<PeriodCase> cases{
-        {"same day", "15.06.2024", "", ""},
-        {"start before end", "01.01.2024", "31.12.2024", ""},
-        {"start not a date", "31.02.2024", "", "gültiges Datum"},
-        {"end not a date", "01.01.2024", "abc", "gültiges Datum"},
-        {"start after a hand-typed end", "20.06.2024", "16.06.2024", "Enddatum muss hinter"},
+        {"same day", "15.06.2024", "", "", nullptr, QDate(2024, 6, 15)},
+        {"start before end", "01.01.2024", "31.12.2024", "", nullptr, QDate(2024, 1, 1)},
+        // Both fields read dates as the booking dialog's date field does.
+        {"digits alone", "15032024", "", "", nullptr, QDate(2024, 3, 15)},
+        {"no year", "1.3", "", "", nullptr, QDate(2024, 3, 1)},
+        {"start not a date", "31.02.2024", "", wrongDate, &Ui::TF_Zeitbereich::MaskEdit1},
+        {"three-digit year", "1.1.202", "", wrongDate, &Ui::TF_Zeitbereich::MaskEdit1},
+        {"end not a date", "01.01.2024", "abc", wrongDate, &Ui::TF_Zeitbereich::MaskEdit2},
+        {"start after a hand-typed end", "20.06.2024", "16.06.2024",
+         "Das Enddatum muss hinter dem Anfangsdatum liegen!", &Ui::TF_Zeitbereich::MaskEdit2},
     };
     for (const PeriodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,6 +52,8 @@ TEST(PeriodDialogTest, OkChecksBothDatesAndTheirOrder) {
         if (!c.message.isEmpty())
             scripted->expectMessage(platform::MessageKind::Warning, c.message);
         output::TF_Zeitbereich dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
         EXPECT_EQ(dialog.MaskEdit1->text(), "15.06.2024");
         EXPECT_EQ(dialog.MaskEdit2->text(), "15.06.2024");
         if (!c.end.isEmpty())
@@ -47,7 +61,40 @@ TEST(PeriodDialogTest, OkChecksBothDatesAndTheirOrder) {
         typeInto(dialog.MaskEdit1, c.start);
         dialog.OKBtn->click();
         EXPECT_EQ(dialog.ModalResult(), c.message.isEmpty() ? platform::mrOk : platform::mrNone);
+        if (c.refused) {
+            EXPECT_EQ(dialog.focusWidget(), dialog.*c.refused);
+        } else {
+            EXPECT_EQ(dialog.fromDate(), c.from);
+            EXPECT_EQ(dialog.MaskEdit1->text(), platform::formatDate(c.from));
+        }
     }
+}
+
+// Keys step the date, the calendar picks one, and a pick in the end field is a change by
+// hand: the end no longer follows the start.
+TEST(PeriodDialogTest, BothFieldsStepAndPickAsEveryDateField) {
+    ScriptedInteractionScope scripted;
+    output::TF_Zeitbereich dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.MaskEdit1->setFocus(Qt::TabFocusReason);
+    testing_keys::typeAtFocus("1.3.2024↑");
+    EXPECT_EQ(dialog.MaskEdit1->text(), "01.03.2025");
+    EXPECT_EQ(dialog.MaskEdit2->text(), "01.03.2025");
+
+    dialog.MaskEdit2->setFocus(Qt::TabFocusReason);
+    testing_keys::pressKey(dialog.MaskEdit2, Qt::Key_Down, {}, Qt::AltModifier);
+    ASSERT_TRUE(dialog.MaskEdit2->calendarWidget()->isVisible());
+    testing_keys::typeAtFocus("→⏎");
+    EXPECT_EQ(dialog.MaskEdit2->text(), "02.03.2025");
+
+    dialog.MaskEdit1->setFocus(Qt::TabFocusReason);
+    testing_keys::typeAtFocus("10.3.2025");
+    EXPECT_EQ(dialog.MaskEdit2->text(), "02.03.2025");
+    scripted->expectMessage(platform::MessageKind::Warning, "Das Enddatum muss hinter dem Anfangsdatum liegen!");
+    dialog.OKBtn->click();
+    EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
+    EXPECT_EQ(dialog.focusWidget(), dialog.MaskEdit2);
 }
 
 TEST(PeriodDialogTest, EndDateFollowsALaterStartUntilChangedByHand) {

@@ -18,6 +18,7 @@ struct TypedPeriod {
     QString keys;
     QDate from, to;   // the period after OK
     QString refused;  // the field the message names; empty when OK closes
+    bool intoTheCalendar = false;  // typed while the field's calendar is open
 };
 
 class PrintPeriod : public testing::TestWithParam<TypedPeriod> {
@@ -36,7 +37,12 @@ TEST_P(PrintPeriod, OkTakesTheTypedDatesOrStaysOpenNamingTheWrongOne) {
     QApplication::setActiveWindow(&dialog);
     platform::DateField* field = dialog.*typed.field;
     field->setFocus(Qt::TabFocusReason);
-    testing_keys::typeText(field, typed.keys);
+    if (typed.intoTheCalendar) {
+        testing_keys::pressKey(field, Qt::Key_Down, {}, Qt::AltModifier);
+        testing_keys::typeAtFocus(typed.keys);
+    } else {
+        testing_keys::typeText(field, typed.keys);
+    }
     if (!typed.refused.isEmpty())
         scripted->expectMessage(platform::MessageKind::Warning,
                                 "Bitte geben Sie im Feld „" + typed.refused + "“ ein gültiges Datum ein.");
@@ -60,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedPeriod{"wrongFrom", &Ui::TF_Drucken::dtVon, &Ui::TF_Drucken::Label1, "31.02.2024",
                                 QDate(2024, 1, 1), QDate(2024, 12, 31), "Drucke Buchungen im Zeitraum"},
                     TypedPeriod{"wrongTo", &Ui::TF_Drucken::dtBis, &Ui::TF_Drucken::Label2, "31.04.2024",
-                                QDate(2024, 1, 1), QDate(2024, 12, 31), "bis"}),
+                                QDate(2024, 1, 1), QDate(2024, 12, 31), "bis"},
+                    // Typed into the open calendar, the keys are the field's: never a day of the
+                    // month the calendar shows.
+                    TypedPeriod{"dayIntoTheCalendar", &Ui::TF_Drucken::dtVon, &Ui::TF_Drucken::Label1, "25",
+                                QDate(2024, 1, 1), QDate(2024, 12, 31), "Drucke Buchungen im Zeitraum", true},
+                    TypedPeriod{"dateIntoTheCalendar", &Ui::TF_Drucken::dtBis, &Ui::TF_Drucken::Label2,
+                                "20052025", QDate(2024, 1, 1), QDate(2025, 5, 20), {}, true}),
     [](const testing::TestParamInfo<TypedPeriod>& info) { return std::string(info.param.name); });
 
 }  // namespace

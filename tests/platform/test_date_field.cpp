@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace {
 
 using testing_keys::pressKey;
 using testing_keys::turnWheel;
+using testing_keys::typeAtFocus;
 using testing_keys::typeText;
 
 // A field showing 15.06.2024 in a shown, active window.
@@ -190,6 +192,65 @@ TEST_F(DateField, PickingInTheCalendarClearsTheMarkEvenOnTheDayItOpensOn) {
     EXPECT_EQ(field->text(), "1.2.24");
 }
 
+struct KeysIntoTheCalendar {
+    QString keys;
+    QString text;  // the field's text afterwards
+    QDate date;    // invalid: the text is no date
+};
+
+// What is typed while the calendar is open goes into the field, read as the field reads it;
+// the calendar itself keeps no typed day or year.
+TEST_F(DateField, KeysTypedIntoTheOpenCalendarAreTypedIntoTheField) {
+    const KeysIntoTheCalendar cases[] = {
+        {"20052025", "20052025", QDate(2025, 5, 20)},
+        {"25", "25", QDate()},
+        {"1.3.24", "1.3.24", QDate(2024, 3, 1)},
+        {"31.12.0099", "31.12.0099", QDate()},
+        // The keys that move and pick still work in the calendar.
+        {"→⏎", "11.05.2024", QDate(2024, 5, 11)},
+        {"↓⌫1", "1", QDate()},
+    };
+    for (const KeysIntoTheCalendar& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        field->setDate(QDate(2024, 5, 10));
+        field->setFocus(Qt::TabFocusReason);
+        pressKey(field, Qt::Key_Down, {}, Qt::AltModifier);
+        ASSERT_TRUE(field->calendarWidget()->isVisible());
+        typeAtFocus(c.keys);
+        EXPECT_FALSE(field->calendarWidget()->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->date(), c.date);
+        EXPECT_EQ(field->enteredDate().value_or(QDate()), c.date);
+    }
+}
+
+// German whatever the system's language, and no day the field would not take.
+TEST_F(DateField, CalendarIsGermanAndKeepsTheFieldsRange) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::DateField english(&window);
+    QLocale::setDefault(before);
+    english.setDate(QDate(2024, 12, 10));
+    english.showCalendar();
+    QCalendarWidget* calendar = english.calendarWidget();
+    EXPECT_EQ(calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text(), "Dezember");
+    const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+    QStringList dayNames;
+    for (int column = 0; column < days->columnCount(); ++column) {
+        if (const QString name = days->index(0, column).data().toString(); !name.isEmpty())
+            dayNames << name;  // not the corner above the week numbers
+    }
+    EXPECT_EQ(dayNames.join(' '), "Mo. Di. Mi. Do. Fr. Sa. So.");  // Monday first, as in Germany
+    EXPECT_EQ(calendar->minimumDate(), QDate(100, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(9999, 12, 31));
+    // A year typed into its title bar stays in the range too.
+    const auto* year = calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
+    EXPECT_EQ(year->minimum(), 100);
+    EXPECT_EQ(year->maximum(), 9999);
+    pressKey(calendar->findChild<QTableView*>(), Qt::Key_Escape);
+}
+
 // The shipped styles frame and pad the calendar's cells; its last week still shows whole.
 TEST_F(DateField, CalendarShowsEveryWeekUnderEachStyle) {
     for (const QString style : {"", "SlateClassico.style", "SlateDark.style"}) {
@@ -218,6 +279,11 @@ TEST_F(DateField, KeepsDatesFromTheFirstCenturyToTheYear9999) {
     }
     typeText(field, "↑");  // no year after 9999
     EXPECT_EQ(field->text(), "31.12.9999");
+    field->setDate(QDate(100, 1, 1));
+    typeText(field, "↓");  // no day before the year 100
+    EXPECT_EQ(field->text(), "01.01.0100");
+    enter("31.12.0099");
+    EXPECT_FALSE(field->date().isValid());
     enter("01.01.0100");
     EXPECT_EQ(field->date(), QDate(100, 1, 1));
     enter("1.1.1700⌫1");

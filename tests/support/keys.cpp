@@ -27,6 +27,14 @@ void typeText(QWidget* target, const QString& text) {
     }
 }
 
+void typeAtFocus(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* target = popup ? popup->focusWidget() : QApplication::focusWidget();
+        typeText(target ? target : popup, QString(c));
+    }
+}
+
 QWidget* tabFromFocus() {
     pressKey(QApplication::focusWidget(), Qt::Key_Tab);
     return QApplication::focusWidget();
