@@ -30,12 +30,15 @@ void NameBox::takeListSpelling() {
     const QCompleter* names = completer();
     if (!names || names->caseSensitivity() == Qt::CaseSensitive)
         return;  // untouched: the text keeps its spelling
+    // The first item the list takes for the text: a box that inserts typed texts may
+    // have added this spelling below the list's own.
     const QString text = currentText();
-    if (text.isEmpty() || (currentIndex() >= 0 && itemText(currentIndex()) == text))
+    if (text.isEmpty())
         return;
     for (int i = 0; i < count(); ++i) {
         if (sameText(itemText(i), text)) {
-            setCurrentIndex(i);
+            if (i != currentIndex() || itemText(i) != text)
+                setCurrentIndex(i);
             return;
         }
     }
