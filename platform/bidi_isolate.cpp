@@ -1,8 +1,5 @@
 #include "platform/bidi_isolate.h"
 
-#include <QList>
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -11,7 +8,7 @@ constexpr QChar FirstStrongIsolate(0x2068);
 constexpr QChar PopDirectionalIsolate(0x2069);
 
 // Left-to-right letters, European digits and neutrals never move what stands beside them.
-bool movesNeighbours(uint c) {
+bool movesNeighbours(char32_t c) {
     switch (QChar::direction(c)) {
     case QChar::DirR:
     case QChar::DirAL:
@@ -31,6 +28,19 @@ bool movesNeighbours(uint c) {
     }
 }
 
+// Read code point by code point without copying: the result grid asks this of every
+// name and text it shows.
+bool anyMovesNeighbours(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        if (movesNeighbours(c))
+            return true;
+    }
+    return false;
+}
+
 bool opensIsolate(QChar c) {
     const QChar::Direction direction = c.direction();
     return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
@@ -39,8 +49,7 @@ bool opensIsolate(QChar c) {
 }  // namespace
 
 QString isolated(const QString& text) {
-    const QList<uint> codePoints = text.toUcs4();
-    if (std::none_of(codePoints.cbegin(), codePoints.cend(), movesNeighbours))
+    if (!anyMovesNeighbours(text))
         return text;
     // The name's own isolates are balanced, so none of them ends or outlasts the wrapping;
     // a closing mark without its opening one is invisible and is left out.
