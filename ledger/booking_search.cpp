@@ -13,13 +13,13 @@ QString searchAmountField(const QString& searchType) {
 
 BookingSearchResult searchBookings(const store::TcsvList& bookings, const QString& text, const QString& searchType) {
     BookingSearchResult result;
-    const QString needle = platform::lowerText(text);
+    const QString needle = platform::searchForm(text);
     if (needle.isEmpty())
         return result;
     const QString amountField = searchAmountField(searchType);
     const QString categoryField = QStringLiteral("Kategorie");
     for (qint64 row = 0; row < bookings.DataList.size(); ++row) {
-        if (!platform::lowerText(bookings.DataList.at(row)).contains(needle))
+        if (!platform::searchForm(bookings.DataList.at(row)).contains(needle))
             continue;
         const bool split = bookings.gfc(categoryField, row) == SplitCategory;
         if (split && searchType != SearchExpense)

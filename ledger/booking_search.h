@@ -21,9 +21,9 @@ struct BookingSearchResult {
     qint64 sumCents = 0;
 };
 
-// Matches the whole record line, both lower-cased; an empty text finds nothing. A record
-// is listed when the field of the type holds an amount; split bookings only under
-// "Ausgaben". Throws platform::ConversionError when a listed amount is no number.
+// Matches the whole record line, both lower-cased and composed; an empty text finds
+// nothing. A record is listed when the field of the type holds an amount; split bookings
+// only under "Ausgaben". Throws platform::ConversionError when a listed amount is no number.
 BookingSearchResult searchBookings(const store::TcsvList& bookings, const QString& text, const QString& searchType);
 
 }  // namespace ledger

@@ -20,13 +20,13 @@ QString makeLine(const QStringList& values) {
 
 QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType) {
     QStringList lines;
-    const QString needle = platform::lowerText(searchText);
+    const QString needle = platform::searchForm(searchText);
     if (needle.isEmpty())
         return lines;
 
     const bool income = findType == QStringLiteral("Einnahme");
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        if (!platform::lowerText(list.DataList.at(row)).contains(needle))
+        if (!platform::searchForm(list.DataList.at(row)).contains(needle))
             continue;
         const auto field = [&](const QString& name) { return list.gfc(name, row); };
 

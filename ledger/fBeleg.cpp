@@ -30,9 +30,12 @@ void clearSelection(QComboBox* box) {
     box->clearEditText();
 }
 
+// The box's list holds each name once, by the category list's own rule.
 void addUnlessHeld(QComboBox* box, const QString& text) {
-    if (box->findText(text, Qt::MatchFixedString) < 0)
-        box->addItem(text);
+    for (int i = 0; i < box->count(); ++i)
+        if (platform::sameText(box->itemText(i), text))
+            return;
+    box->addItem(text);
 }
 
 // A booking of this category would open as a split booking without parts.
@@ -68,6 +71,9 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     connect(dtp, &platform::DateField::datePicked, this, &TF_Beleg::dtpClosePicker);
     connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
     connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
+    // A main category typed and left offers its sub-categories as a picked one does; the
+    // box has taken the list's spelling for it by then.
+    connect(cbKat->lineEdit(), &QLineEdit::editingFinished, this, &TF_Beleg::fillSubCategories);
     cbKat->installEventFilter(this);
     cbUKat->installEventFilter(this);
     edBuchung->installEventFilter(this);
@@ -211,6 +217,11 @@ void TF_Beleg::cbBuchTypeClosePopup() {
 }
 
 void TF_Beleg::cbKatCloseup() {
+    fillSubCategories();
+    cbUKat->setFocus();
+}
+
+void TF_Beleg::fillSubCategories() {
     const QString kept = cbUKat->currentText();
     cbUKat->clear();
     const QString main = cbKat->currentText();
@@ -230,7 +241,6 @@ void TF_Beleg::cbKatCloseup() {
     clearSelection(cbUKat);
     if (!kept.isEmpty())
         cbUKat->setEditText(kept);
-    cbUKat->setFocus();
 }
 
 void TF_Beleg::cbKatExit() {

@@ -54,6 +54,8 @@ private:
     bool isNewBooking() const;
     bool isIncome() const;
     bool isPartMode() const;
+    // The sub-categories of the main category in cbKat; cbUKat keeps its text.
+    void fillSubCategories();
     // Takes a template line (person, text, category, payee, amount) into the controls.
     void takeTemplate(const QString& line);
 

@@ -9,6 +9,7 @@
 #include "output/FrameBarChart.h"
 #include "output/evaluation.h"
 #include "output/fZeitber.h"
+#include "platform/bidi_isolate.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
@@ -43,7 +44,7 @@ void showCategorySums(QTableWidget* grid, const output::CategoryEntries& entries
     for (int row = 0; row < int(entries.size()); ++row) {
         const output::CategoryEntry& entry = entries.at(row);
         grid->setItem(row, ActiveColumn, activeItem(entry.active));
-        grid->setItem(row, 1, textItem(entry.name));
+        grid->setItem(row, 1, textItem(platform::isolated(entry.name)));
         grid->setItem(row, 2, textItem(output::shortAmountText(entry.cents), true));
     }
     grid->viewport()->update();
@@ -60,9 +61,9 @@ void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& 
         const output::ResultLine& line = lines.at(row);
         grid->setItem(row, 0, textItem(line.beleg));
         grid->setItem(row, 1, textItem(line.datum));
-        grid->setItem(row, 2, textItem(line.person));
-        grid->setItem(row, 3, textItem(line.text));
-        grid->setItem(row, 4, textItem(line.category));
+        grid->setItem(row, 2, textItem(platform::isolated(line.person)));
+        grid->setItem(row, 3, textItem(platform::isolated(line.text)));
+        grid->setItem(row, 4, textItem(platform::isolated(line.category)));
         grid->setItem(row, 5, textItem(line.amount, true));
         grid->setItem(row, LinkColumn, textItem(line.link, true));
     }
@@ -171,7 +172,7 @@ void TFrm_Main::bnUpdateClick() {
         showResultLines(sgResult, result.lines);
     lbPersons->clear();
     for (const output::PersonSum& sum : result.persons)
-        lbPersons->addItem(sum.name + QStringLiteral(": ") + output::shortAmountText(sum.cents));
+        lbPersons->addItem(platform::isolated(sum.name) + QStringLiteral(": ") + output::shortAmountText(sum.cents));
 }
 
 void TFrm_Main::cbTimeClosePopup() {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/bidi_isolate.h"
+
 namespace output {
 
 namespace {
@@ -60,8 +62,8 @@ void BarChartArea::paintBar(QPainter& painter, const ChartBar& bar) const {
     painter.fillRect(bar.body, bar.color);
     painter.setPen(Qt::black);
     painter.drawText(bar.valueRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, bar.valueText);
-    const QString label =
-        fontMetrics().elidedText(bar.label, Qt::ElideRight, qMax(0, int(bar.labelRect.width())));
+    const QString label = platform::isolated(
+        fontMetrics().elidedText(bar.label, Qt::ElideRight, qMax(0, int(bar.labelRect.width()))));
     painter.drawText(bar.labelRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, label);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "output/evaluation_date_order.h"
+#include "platform/bidi_isolate.h"
 #include "platform/formats.h"
 #include "platform/interaction.h"
 #include "store/data.h"
@@ -198,7 +199,7 @@ void BookingListLayout::drawPage(QPainter& painter, int page, const QString& sta
             if (column.amount)
                 drawTextRightAligned(painter, QRectF(starts[k] + CellPadding, placement.y, column.width - 9, h), value);
             else
-                drawTextAt(painter, starts[k] + CellPadding, placement.y, h, value);
+                drawTextAt(painter, starts[k] + CellPadding, placement.y, h, platform::isolated(value));
         }
         // No separator under the last row of the whole list.
         if (placement.gridRow + 1 < rowCount)

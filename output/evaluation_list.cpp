@@ -1,5 +1,8 @@
 #include "output/evaluation_list.h"
 
+#include <QSet>
+
+#include "platform/collation.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
 
@@ -122,33 +125,49 @@ void readWorkingRows(const store::TcsvList& ledger, qint64 row, std::vector<Work
                  [&](QStringView part) { rows.push_back(splitPart(part)); });
 }
 
-CategoryEntries entriesOnEnteringPage(const QStringList& categories) {
-    CategoryEntries entries;
-    QStringList held;
-    for (const QString& category : categories) {
-        const QString name = mainPartOf(category);
-        if (category.contains(CategorySeparator) && held.contains(name, Qt::CaseSensitive))
-            continue;
-        held.append(name);
-        entries.push_back({name});
+namespace {
+
+// Entries that the category list would take for one are one entry: a booking must not
+// count twice because two names differ only in letter case or Unicode form.
+class EntryBuilder {
+public:
+    void add(const QString& name) {
+        QByteArray key = platform::collationKey(name);
+        if (m_held.contains(key))
+            return;
+        m_held.insert(std::move(key));
+        m_entries.push_back({name});
     }
-    return entries;
+    CategoryEntries entries() && { return std::move(m_entries); }
+
+private:
+    QSet<QByteArray> m_held;
+    CategoryEntries m_entries;
+};
+
+}  // namespace
+
+CategoryEntries entriesOnEnteringPage(const QStringList& categories) {
+    EntryBuilder entries;
+    for (const QString& category : categories)
+        entries.add(mainPartOf(category));
+    return std::move(entries).entries();
 }
 
 CategoryEntries mainCategoryEntries(const QStringList& categories) {
-    CategoryEntries entries;
+    EntryBuilder entries;
     for (const QString& category : categories)
         if (!category.contains(CategorySeparator))
-            entries.push_back({category});
-    return entries;
+            entries.add(category);
+    return std::move(entries).entries();
 }
 
 CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory) {
-    CategoryEntries entries;
+    EntryBuilder entries;
     for (const QString& category : categories)
-        if (category.contains(CategorySeparator) && mainPartOf(category) == mainCategory)
-            entries.push_back({store::GetToken(CategorySeparator, category, 2)});
-    return entries;
+        if (category.contains(CategorySeparator) && platform::sameText(mainPartOf(category), mainCategory))
+            entries.add(store::GetToken(CategorySeparator, category, 2));
+    return std::move(entries).entries();
 }
 
 CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
@@ -158,12 +177,18 @@ CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
     return entries;
 }
 
+QString comparedCategory(const QString& mode, const QString& category) {
+    return mode == AllMainCategories ? mainPartOf(category) : category;
+}
+
+QString comparedEntry(const QString& mode, const QString& entryName) {
+    if (mode == AllMainCategories || mode == ChosenCategoriesMode)
+        return entryName;
+    return mode + CategorySeparator + entryName;
+}
+
 bool belongsToEntry(const QString& mode, const QString& entryName, const QString& category) {
-    if (mode == AllMainCategories)
-        return mainPartOf(category) == entryName;
-    if (mode == ChosenCategoriesMode)
-        return category == entryName;
-    return category == mode + CategorySeparator + entryName;
+    return platform::sameText(comparedCategory(mode, category), comparedEntry(mode, entryName));
 }
 
 }  // namespace output

@@ -48,6 +48,7 @@ struct CategoryEntry {
 };
 using CategoryEntries = std::vector<CategoryEntry>;
 
+// Each builder makes one entry of names the category list takes for one another.
 // On entering the page: every main category once, also one that occurs only with
 // sub-categories.
 CategoryEntries entriesOnEnteringPage(const QStringList& categories);
@@ -58,8 +59,14 @@ CategoryEntries subCategoryEntries(const QStringList& categories, const QString&
 // "Auswahl...": the categories ticked in the chooser, as they are.
 CategoryEntries chosenCategoryEntries(const QStringList& ticked);
 
-// Whether a booking's "Kategorie" belongs to the entry under the filter mode `mode`;
-// exact comparisons. Under a main category M, bookings on M itself belong to no entry.
+// Whether a booking's "Kategorie" belongs to the entry under the filter mode `mode`:
+// the texts below are the same to the category list (letter case and Unicode form
+// aside). Under a main category M, bookings on M itself belong to no entry.
 bool belongsToEntry(const QString& mode, const QString& entryName, const QString& category);
+// What of a booking's "Kategorie" is compared under mode: its main part for all main
+// categories, else all of it.
+QString comparedCategory(const QString& mode, const QString& category);
+// What an entry's name stands for under mode: "M:name" under a main category M.
+QString comparedEntry(const QString& mode, const QString& entryName);
 
 }  // namespace output

@@ -71,4 +71,6 @@ QByteArray collationKey(const QString& text) { return icuCollator().key(text); }
 
 QString lowerText(const QString& text) { return germanLocale().toLower(text); }
 
+QString searchForm(const QString& text) { return lowerText(text).normalized(QString::NormalizationForm_C); }
+
 }  // namespace platform

@@ -3,11 +3,15 @@
 #include <QCompleter>
 #include <QLineEdit>
 
+#include "platform/collation.h"
+
 namespace platform {
 
 NameBox::NameBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { compareCase(false); });
+    // After Qt's own match on the same signal, which it connected when the box became editable.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &NameBox::takeListSpelling);
     compareCase(true);
 }
 
@@ -20,6 +24,24 @@ void NameBox::focusInEvent(QFocusEvent* event) {
 void NameBox::compareCase(bool exactly) {
     if (QCompleter* names = completer())
         names->setCaseSensitivity(exactly ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void NameBox::takeListSpelling() {
+    const QCompleter* names = completer();
+    if (!names || names->caseSensitivity() == Qt::CaseSensitive)
+        return;  // untouched: the text keeps its spelling
+    // The first item the list takes for the text: a box that inserts typed texts may
+    // have added this spelling below the list's own.
+    const QString text = currentText();
+    if (text.isEmpty())
+        return;
+    for (int i = 0; i < count(); ++i) {
+        if (sameText(itemText(i), text)) {
+            if (i != currentIndex() || itemText(i) != text)
+                setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 }  // namespace platform

@@ -8,6 +8,10 @@
 // "Wohnen:MIETE" on a mere click through the box. Here the completer compares exactly
 // from the moment the box gets the focus until the user edits its text; from then on it
 // completes as Qt's box does and may offer the list's spelling.
+//
+// Qt matches the list by letter case only; a name the user typed also takes the list's
+// spelling when the list's own rule (the German collation, which sees "Café" with one
+// letter é and "Café" with a combining accent as one name) takes it for a list item.
 
 #include <QComboBox>
 
@@ -23,6 +27,7 @@ protected:
 
 private:
     void compareCase(bool exactly);
+    void takeListSpelling();
 };
 
 }  // namespace platform

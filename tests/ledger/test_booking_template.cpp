@@ -58,6 +58,13 @@ TEST(BookingTemplate, SearchesTheWholeStoredRowInStoredOrder) {
     EXPECT_EQ(ledger::templateField(found.at(2), ledger::tfAmount), "12");
 }
 
+TEST(BookingTemplate, MatchesAcrossUnicodeForms) {
+    store::TcsvList list = testing_ledger::standardLedger();
+    list.DataList << storedRow({{3, QString("Cafe") + QChar(0x0301)}, {7, "3,00"}});
+    EXPECT_EQ(ledger::findTemplateLines(list, QString("CAF") + QChar(0x00C9), "Ausgabe"),
+              line({"", QString("Cafe") + QChar(0x0301), "", "", "3,00"}));
+}
+
 TEST(BookingTextCompletion, FirstStoredTextBeginningWithTheTypedTextWins) {
     store::TcsvList list = ledgerWithBookings();
     list.DataList.prepend(QString("3") + V + "Miete Januar");

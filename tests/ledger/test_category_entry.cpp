@@ -1,15 +1,21 @@
 // A category typed with control characters: the booking and "StdKat.dat" store the
-// same cleaned name, so the list and the bookings still match.
+// same cleaned name, so the list and the bookings still match. A category typed key by
+// key into the booking dialog is stored in the category list's spelling of it.
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ledger/booking_record.h"
 #include "ledger/categories.h"
+#include "ledger/fBeleg.h"
 #include "ledger_rows.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/keys.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 
@@ -32,5 +38,68 @@ TEST(CategoryEntry, BookingAndCategoryFileStoreTheSameCleanedName) {
     EXPECT_EQ(platform::readTextLines(ledger::categoryFilePath()), QStringList{"Auto :Benzin Super  "});
     EXPECT_EQ(store::CategoryList.items(), QStringList{"Auto :Benzin Super  "});
 }
+
+// "Café" as the list holds it, with a combining accent, and as a keyboard types it.
+const QString CafeInList = QString("Cafe") + QChar(0x0301);
+const QString CafeTyped = QString("Caf") + QChar(0x00E9);
+
+struct TypedCategory {
+    const char* name;
+    QString main, sub;       // typed key by key, each box left by Tab
+    QStringList offered;     // the sub-category box's list once the main category is left
+    QString stored;          // "Kategorie" of the new booking
+};
+
+void PrintTo(const TypedCategory& c, std::ostream* out) { *out << c.name; }
+
+class TypedCategoryEntry : public MainWindowFixture, public testing::WithParamInterface<TypedCategory> {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(platform::writeTextLines(store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat",
+                                             {"Auto", "Auto:Benzin", CafeInList, CafeInList + ":Kuchen"}));
+        ASSERT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), {}));
+        createMainWindow();
+    }
+};
+
+TEST_P(TypedCategoryEntry, TakesTheListsSpellingAndOffersTheSubCategories) {
+    const TypedCategory& c = GetParam();
+    QStringList offered;
+    interaction().expectModal(
+        [&](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            QApplication::setActiveWindow(&dialog);
+            dialog.cbKat->setFocus(Qt::TabFocusReason);
+            testing_keys::typeText(dialog.cbKat, c.main);
+            EXPECT_EQ(testing_keys::tabFromFocus(), dialog.cbUKat);
+            for (int i = 0; i < dialog.cbUKat->count(); ++i)
+                offered << dialog.cbUKat->itemText(i);
+            testing_keys::typeText(dialog.cbUKat, c.sub);
+            testing_keys::tabFromFocus();
+            dialog.edBuchung->setPlainText("Beleg");
+            dialog.edBetrag->setText("4");
+            dialog.bnOK->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+    window().sbOutClick();
+
+    EXPECT_EQ(offered, c.offered);
+    ASSERT_EQ(store::BookingList->DataList.size(), 1);
+    EXPECT_EQ(store::BookingList->gfc("Kategorie", 0), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, TypedCategoryEntry,
+    testing::Values(
+        TypedCategory{"mainAsListed", "Auto", "benzin", {"Benzin"}, "Auto:Benzin"},
+        TypedCategory{"otherLetterCase", "aUTO", "BENZIN", {"Benzin"}, "Auto:Benzin"},
+        TypedCategory{"newSubCategoryAsTyped", "auto", "Öl", {"Benzin"}, "Auto:Öl"},
+        TypedCategory{"composedForm", CafeTyped, "", {"Kuchen"}, CafeInList},
+        TypedCategory{"composedFormAndSub", QString("caf") + QChar(0x00E9), "kuchen", {"Kuchen"},
+                      CafeInList + ":Kuchen"},
+        TypedCategory{"mainNoListHolds", "Reisen", "Bahn", {}, "Reisen:Bahn"}),
+    [](const testing::TestParamInfo<TypedCategory>& info) { return std::string(info.param.name); });
 
 }  // namespace

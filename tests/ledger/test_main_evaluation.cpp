@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "ledger/fChooseKat.h"
@@ -66,11 +67,13 @@ void choose(QComboBox* box, const QString& text) {
 
 class MainEvaluation : public MainWindowFixture {
 protected:
-    ledger::TFrm_Main& startWith(const std::vector<Booking>& bookings) {
+    ledger::TFrm_Main& startWith(const std::vector<Booking>& bookings,
+                                 const QStringList& categories = {"Auto", "Auto:Tank", "Auto:Öl", "Essen", "Gehalt",
+                                                                  "Haus:Miete"},
+                                 const QString& persons = QString("Anna") + QChar(3) + "Ben" + QChar(3)) {
         EXPECT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), bookings));
-        EXPECT_TRUE(platform::writeTextLines(store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat",
-                                             {"Auto", "Auto:Tank", "Auto:Öl", "Essen", "Gehalt", "Haus:Miete"}));
-        writeSetting("Personen", "Namen", QString("Anna") + QChar(3) + "Ben" + QChar(3));
+        EXPECT_TRUE(platform::writeTextLines(store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat", categories));
+        writeSetting("Personen", "Namen", persons);
         return createMainWindow();
     }
 
@@ -227,6 +230,86 @@ TEST_F(MainEvaluation, SplitBookingPartsAddUpToItsTotal) {
     EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 10,13", "Ben: 10,12"}));
     EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 20,25 €");
     EXPECT_TRUE(main.FrBarChart1->ChartHeader->text().endsWith("Summe: 20,25"));
+}
+
+// The category list holds "Auto:Benzin" and "Café" with a combining accent, and takes the
+// bookings' "auto:benzin", "AUTO:Benzin" and "Café" with one letter é for these entries:
+// the evaluation counts each of them there, in every view of the result.
+TEST_F(MainEvaluation, CountsEachBookingUnderTheEntryTheCategoryListTakesItFor) {
+    const QString cafeComposed = QString("Caf") + QChar(0x00E9);
+    const QString cafeDecomposed = QString("Cafe") + QChar(0x0301);
+    const QString parts = QString("Anna") + E + "Öl" + E + "AUTO:Benzin" + E + "2,50" + E;
+    ledger::TFrm_Main& main = startWith(
+        {
+            {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Tanken"}, {"Kategorie", "auto:benzin"},
+             {"Person", "Anna"}, {"Aus", "4,00"}, {"ID", "1"}},
+            {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Kuchen"}, {"Kategorie", cafeComposed},
+             {"Person", "Ben"}, {"Aus", "3,00"}, {"ID", "2"}},
+            {{"Beleg", "3"}, {"Datum", "12.03.2024"}, {"Buchungstext", "Werkstatt"}, {"Kategorie", "Splittbuchung"},
+             {"Person", "Splitt"}, {"Aus", "2,50"}, {"ID", "3"}, {"Splittbuchung", parts}},
+        },
+        {"Auto", "Auto:Benzin", cafeDecomposed});
+    const QByteArray ledgerBefore = fileBytes(defaultLedgerPath());
+    main.bnAuswClick();
+
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 6,5", cafeDecomposed + " | 3"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 9,50 €");
+    EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 6,5", "Ben: 3"}));
+    EXPECT_EQ(rowsOf(main.sgResult, 0, 5), QStringList({
+                                                "1 | 10.03.2024 | Anna | Tanken | auto:benzin | 4,00",
+                                                "2 | 11.03.2024 | Ben | Kuchen | " + cafeComposed + " | 3,00",
+                                                "3 | 12.03.2024 | Anna | Öl | AUTO:Benzin | 2,50",
+                                            }));
+    EXPECT_EQ(chartRows(), QStringList({"Auto | 6,5", cafeDecomposed + " | 3"}));
+    // The printed chart is a picture of the chart with this header.
+    EXPECT_TRUE(main.FrBarChart1->ChartHeader->text().endsWith("Summe: 9,50"));
+
+    choose(main.cbKat, "Auto");
+    EXPECT_EQ(categorySums(), QStringList({"Benzin | 6,5"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 6,50 €");
+    EXPECT_EQ(main.sgResult->rowCount(), 2);
+
+    // Stored bookings keep their spelling.
+    EXPECT_EQ(fileBytes(defaultLedgerPath()), ledgerBefore);
+    EXPECT_EQ(store::BookingList->gfc("Kategorie", 0), "auto:benzin");
+}
+
+// Laid out left to right as the list shows it: does the minus of the last "-5" stand left
+// of its digit, so that the amount reads as it is?
+bool minusReadsBeforeItsDigit(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int minus = int(text.lastIndexOf(u'-'));
+    return minus >= 0 && line.cursorToX(minus) < line.cursorToX(minus + 1);
+}
+
+// A name in right-to-left script beside an amount or a caption is isolated from it: the
+// person list shows "-5", not "5-". The stored names stay as they are.
+TEST_F(MainEvaluation, RightToLeftNamesLeaveTheAmountsAsTheyRead) {
+    const QString person = QString("Zoë 😀 ") + QString::fromUtf8("שלום");
+    const QString books = QString::fromUtf8("ספרים");
+    const auto isolated = [](const QString& name) { return QChar(0x2068) + name + QChar(0x2069); };
+    ledger::TFrm_Main& main = startWith({{{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Gutschrift"},
+                                          {"Kategorie", books}, {"Person", person}, {"Aus", "-5,00"}, {"ID", "1"}}},
+                                        {"Auto", books}, person + QChar(3) + "Anna" + QChar(3));
+    main.bnAuswClick();
+
+    const QStringList persons = itemsOf(main.lbPersons);
+    EXPECT_EQ(persons, QStringList({isolated(person) + ": -5", "Anna: 0"}));
+    ASSERT_FALSE(persons.isEmpty());
+    EXPECT_TRUE(minusReadsBeforeItsDigit(persons.first(), main.lbPersons->font()));
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 0", isolated(books) + " | -5"}));
+    EXPECT_EQ(rowsOf(main.sgResult, 2, 5), QStringList({isolated(person) + " | Gutschrift | " + isolated(books) +
+                                                        " | -5,00"}));
+    choose(main.cbKat, books);
+    EXPECT_EQ(main.FrBarChart1->ChartHeader->text(),
+              "Ausgaben für: " + isolated(books) + " ( 01.01.2024 - 31.12.2024 ) Summe: 0,00");
+    EXPECT_EQ(store::BookingList->gfc("Person", 0), person);
 }
 
 TEST_F(MainEvaluation, ABookingWithAnInvalidDateMarksTheResultIncomplete) {

@@ -93,6 +93,35 @@ TEST_F(SearchWindowTest, FindsByTextAndTypeAndAddsUpTheAmounts) {
     EXPECT_NE(readSetting("Windowpos", "F_Search"), "<missing>");
 }
 
+// A text matches in either Unicode form, as it does in either letter case: "Café" typed
+// with one letter é finds a booking stored with a combining accent, and the other way round.
+TEST_F(SearchWindowTest, FindsATextInEitherUnicodeForm) {
+    const QString composed = QString("caf") + QChar(0x00E9);
+    const QString decomposed = QString("Cafe") + QChar(0x0301);
+    auto list = testing_ledger::emptyLedger();
+    testing_ledger::addRecord(*list, {{"Datum", "01.01.2024"}, {"Buchungstext", decomposed + " am Markt"},
+                                      {"Aus", "3,00"}, {"ID", "1"}});
+    testing_ledger::addRecord(*list, {{"Datum", "02.01.2024"}, {"Buchungstext", "CAF" + QString(QChar(0x00C9))},
+                                      {"Aus", "2,00"}, {"ID", "2"}});
+    testing_ledger::addRecord(*list,
+                              {{"Datum", "03.01.2024"}, {"Buchungstext", "Cafeteria"}, {"Aus", "1,00"}, {"ID", "3"}});
+    ASSERT_TRUE(list->SavecsvFile(defaultLedgerPath()));
+    createMainWindow().sbFind->click();
+
+    struct Case {
+        QString text, found, sum;
+    };
+    // Without its accent the text is another word.
+    for (const Case& c : {Case{composed, "Gefunden: 2", "Summe: 5,00"},
+                          Case{"cafe" + QString(QChar(0x0301)), "Gefunden: 2", "Summe: 5,00"},
+                          Case{"cafe", "Gefunden: 1", "Summe: 1,00"}}) {
+        run(c.text, "Ausgaben");
+        EXPECT_EQ(search().lbResult->text(), c.found) << c.text.toStdString();
+        EXPECT_EQ(search().lbSumme->text(), c.sum) << c.text.toStdString();
+    }
+    EXPECT_EQ(store::BookingList->gfc("Buchungstext", 0), decomposed + " am Markt");
+}
+
 class SearchJumpTest : public SearchWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SearchJumpTest, ClickSelectsTheBookingInTheGrid) {

@@ -14,6 +14,9 @@ using testing_ledger::Field;
 const QChar E(0x0005);
 const QChar S(0x0006);
 const QChar B(0x0002);
+// One name in two Unicode forms: é as one letter, and e with a combining accent.
+const QString Cafe = QStringLiteral("Caf\u00e9");
+const QString CafeDecomposed = QStringLiteral("Cafe\u0301");
 
 QString part(const QString& person, const QString& text, const QString& category, const QString& amount) {
     return person + E + text + E + category + E + amount + E;
@@ -116,6 +119,13 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
         {"chosen categories as ticked", output::chosenCategoryEntries({"Auto", "Haus:Miete"}),
          {"Auto", "Haus:Miete"}},
         {"nothing ticked", output::chosenCategoryEntries({}), {}},
+        // Names the category list takes for one another give one entry, the first spelling.
+        {"entering the page: one entry per main category the list tells apart",
+         output::entriesOnEnteringPage({"Auto:Tank", "AUTO:Öl", CafeDecomposed, Cafe + ":Kuchen"}),
+         {"Auto", CafeDecomposed}},
+        {"a main category: its sub-categories under any spelling of it, each once",
+         output::subCategoryEntries({"Auto:Tank", "auto:Öl", "Auto:Tank:Super", "Autobahn:Maut"}, "Auto"),
+         {"Tank", "Öl"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +133,9 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
     }
 }
 
-TEST(CategoryEntriesTest, CategoryTestComparesExactlyByMode) {
+// What the category list takes for one name, the category test takes for one: letter
+// case and Unicode form aside, the texts must agree.
+TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
     struct Case {
         QString mode, entry, category;
         bool belongs;
@@ -132,7 +144,10 @@ TEST(CategoryEntriesTest, CategoryTestComparesExactlyByMode) {
         {"Alle Hauptkategorien", "Auto", "Auto", true},
         {"Alle Hauptkategorien", "Auto", "Auto:Tank", true},
         {"Alle Hauptkategorien", "Haus", "Haus:", true},
-        {"Alle Hauptkategorien", "Auto", "auto:Tank", false},
+        {"Alle Hauptkategorien", "Auto", "auto:Tank", true},
+        {"Alle Hauptkategorien", "Auto", "Autobahn", false},
+        {"Alle Hauptkategorien", CafeDecomposed, Cafe + ":Kuchen", true},
+        {"Alle Hauptkategorien", Cafe, "Cafe", false},
         {"Auswahl...", "Auto", "Auto", true},
         {"Auswahl...", "Auto", "Auto:Tank", false},
         {"Auswahl...", "Auto:Tank", "Auto:Tank", true},
@@ -140,7 +155,12 @@ TEST(CategoryEntriesTest, CategoryTestComparesExactlyByMode) {
         {"Auto", "Tank", "Auto:Tank", true},
         {"Auto", "Tank", "Auto", false},
         {"Auto", "Tank", "Haus:Tank", false},
-        {"Auto", "Tank", "Auto:tank", false},
+        {"Auto", "Tank", "Auto:tank", true},
+        {"Auto", "Tank", "AUTO:TANK", true},
+        {"Auto", "Tank", "Auto:Tanke", false},
+        {"Auswahl...", CafeDecomposed, Cafe, true},
+        {"Auswahl...", "Auto:Tank", "auto:tank", true},
+        {"Auswahl...", "Auto:Tank", "Auto :Tank", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.mode + " / " + c.entry + " / " + c.category).toStdString());

@@ -1,6 +1,6 @@
 // The box for the user's names keeps the spelling the program put into it until the
 // user types into it; what the user types is still completed from the list and then
-// takes the list's spelling, as in Qt's own box.
+// takes the list's spelling, as in Qt's own box, also where only the Unicode form differs.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,6 +10,10 @@
 #include "tests/support/keys.h"
 
 namespace {
+
+// "Café" with a combining accent, as the list holds it, and with one letter é.
+const QString CafeInList = QString("Cafe") + QChar(0x0301);
+const QString CafeTyped = QString("Caf") + QChar(0x00E9);
 
 struct Visit {
     const char* name;
@@ -24,7 +28,7 @@ void PrintTo(const Visit& visit, std::ostream* out) { *out << visit.name; }
 class NameBoxVisit : public testing::TestWithParam<Visit> {
 protected:
     void SetUp() override {
-        box->addItems({"Wohnen:MIETE", "Lebensmittel"});
+        box->addItems({"Wohnen:MIETE", "Lebensmittel", CafeInList});
         box->setCurrentIndex(-1);
         other->move(0, 40);
         window.show();
@@ -63,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Visit{"untouchedLowerCase", "lebensmittel", "", false, "lebensmittel"},
                     Visit{"typedAndCompletedLeft", "", "wohnen:m", false, "Wohnen:MIETE"},
                     Visit{"typedAndCompletedReturn", "", "leb", true, "Lebensmittel"},
-                    Visit{"typedNoListNameLeft", "", "Wohnen:Strom", false, "Wohnen:Strom"}),
+                    Visit{"typedNoListNameLeft", "", "Wohnen:Strom", false, "Wohnen:Strom"},
+                    Visit{"untouchedOtherForm", CafeTyped, "", false, CafeTyped},
+                    Visit{"typedOtherFormLeft", "", CafeTyped, false, CafeInList},
+                    Visit{"typedOtherFormAndCaseReturn", "", "CAF" + QString(QChar(0x00C9)), true, CafeInList}),
     [](const testing::TestParamInfo<Visit>& info) { return std::string(info.param.name); });
 
 // A visit in which the user typed does not carry over to the next text the program sets.
