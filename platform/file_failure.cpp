@@ -48,13 +48,11 @@ QString notRegularFile(const QString& path) {
     switch (fileKind(path)) {
     case FileKind::None:
     case FileKind::Regular: return {};
-    case FileKind::Folder: return QStringLiteral("Unter diesem Namen steht ein Ordner, keine Datei.");
+    case FileKind::Folder: return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(path);
     case FileKind::NamedPipe:
-        return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern eine benannte Pipe.");
-    case FileKind::Device:
-        return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Gerät.");
-    case FileKind::Socket:
-        return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Socket.");
+        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern eine benannte Pipe.").arg(path);
+    case FileKind::Device: return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern ein Gerät.").arg(path);
+    case FileKind::Socket: return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern ein Socket.").arg(path);
     }
     return {};
 }

@@ -1,14 +1,14 @@
 #pragma once
-// Why a file could not be read or written, in one German sentence for the user. The
-// callers name the file in a sentence of their own before it.
+// Why a file could not be read or written, in one German sentence for the user, put
+// after the caller's own sentence that says what failed.
 
 #include <QString>
 
 namespace platform {
 
 // Why nothing can be read or written at path because something other than a regular
-// file stands there ("Unter diesem Namen steht keine gewöhnliche Datei, sondern eine
-// benannte Pipe."); empty for a regular file or none at all. Opens nothing.
+// file stands there ("„/a/b.kvd“ ist keine gewöhnliche Datei, sondern eine benannte
+// Pipe."); empty for a regular file or none at all. Opens nothing.
 QString notRegularFile(const QString& path);
 // Why the file cannot be read; empty when it can be read to its end. Opens a regular
 // file only.

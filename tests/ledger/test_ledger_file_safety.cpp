@@ -255,7 +255,7 @@ TEST_F(LedgerFileSafety, FailedSaveOfTheLedgerSaysWhy) {
     const SaveFault faults[] = {
         {"full disk", "Kopie.kvd", {}, "Die Datei ließ sich nicht vollständig auf den Datenträger schreiben."},
         {"folder as target", "Ordner.kvd", [](const QString& h) { QDir(h).mkdir("Ordner.kvd"); },
-         "Unter diesem Namen steht ein Ordner, keine Datei."},
+         "„%1/Ordner.kvd“ ist ein Ordner, keine Datei."},
         {"read-only folder", "gesperrt/Kopie.kvd",
          [](const QString& h) {
              QDir(h).mkdir("gesperrt");

@@ -26,7 +26,7 @@ using namespace testing_ledger;
 using platform::MessageKind;
 
 const Booking Rent{{"Beleg", "1"}, {"Datum", "01.06.2024"}, {"Buchungstext", "Miete"}, {"Aus", "500,00"}, {"ID", "7"}};
-const QString NoRegularFile = "Unter diesem Namen steht keine gewöhnliche Datei, sondern ";
+const QString NoRegularFile = "“ ist keine gewöhnliche Datei, sondern ";
 
 enum class Odd { NamedPipe, Socket, EndlessDevice, EmptyDevice, LargeOtherFile };
 enum class Way { Start, Oeffnen, WiederOeffnen, Neu, SpeichernUnter };
@@ -72,12 +72,12 @@ protected:
         return {};
     }
 
-    static QString what(Odd odd) {
+    static QString what(Odd odd, const QString& path) {
         switch (odd) {
-        case Odd::NamedPipe: return NoRegularFile + "eine benannte Pipe.";
-        case Odd::Socket: return NoRegularFile + "ein Socket.";
+        case Odd::NamedPipe: return "„" + path + NoRegularFile + "eine benannte Pipe.";
+        case Odd::Socket: return "„" + path + NoRegularFile + "ein Socket.";
         case Odd::EndlessDevice:
-        case Odd::EmptyDevice: return NoRegularFile + "ein Gerät.";
+        case Odd::EmptyDevice: return "„" + path + NoRegularFile + "ein Gerät.";
         case Odd::LargeOtherFile: return {};
         }
         return {};
@@ -91,7 +91,7 @@ TEST_P(PathOfNoLedger, IsRefusedBeforeItIsOpenedAndNamedWithWhatItIs) {
     const platform::FileKind kind = platform::fileKind(path);
     const bool wrongFile = c.odd == Odd::LargeOtherFile;
     const QString readRefused = wrongFile ? QString("Datei hat falsches Datenformat!")
-                                          : "Die Datei „" + path + "“ kann nicht gelesen werden. " + what(c.odd);
+                                          : "Die Datei „" + path + "“ kann nicht gelesen werden. " + what(c.odd, path);
 
     if (c.way == Way::Start) {
         writeSetting("Optionen", "Lastfile", path);
@@ -122,14 +122,14 @@ TEST_P(PathOfNoLedger, IsRefusedBeforeItIsOpenedAndNamedWithWhatItIs) {
                 },
                 "TqkInput");
             interaction().expectMessage(MessageKind::Error, "Die neue Buchungsdatei „" + path
-                                                                + "“ konnte nicht angelegt werden. " + what(c.odd));
+                                                                + "“ konnte nicht angelegt werden. " + what(c.odd, path));
             w.Neu1->trigger();
             break;
         case Way::SpeichernUnter:
             // Nothing there to replace: not asked, refused.
             interaction().expectSaveFile(path);
             interaction().expectMessage(MessageKind::Error,
-                                        "Die Buchungsdatei konnte nicht gespeichert werden. " + what(c.odd));
+                                        "Die Buchungsdatei konnte nicht gespeichert werden. " + what(c.odd, path));
             w.Speichernunter1->trigger();
             break;
         }
@@ -164,8 +164,8 @@ TEST_F(MainWindowFixture, SettingsFileThatIsAPipeGivesTheDefaultsAndIsNotWritten
     ledger::TFrm_Main& w = createMainWindow();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(store::CurrentFileName, defaultLedgerPath());
-    interaction().expectMessage(MessageKind::Warning, "Die Einstellungen konnten nicht gespeichert werden. "
-                                                          + NoRegularFile + "eine benannte Pipe.");
+    interaction().expectMessage(MessageKind::Warning, "Die Einstellungen konnten nicht gespeichert werden. „"
+                                                          + store::SettingsFile + NoRegularFile + "eine benannte Pipe.");
     closeMainWindow();
     EXPECT_EQ(platform::fileKind(store::SettingsFile), platform::FileKind::NamedPipe);
 }

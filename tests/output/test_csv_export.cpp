@@ -248,9 +248,9 @@ TEST_F(CsvExportTest, FailedExportSaysWhyAndLeavesWhatStandsThere) {
     const ExportFault faults[] = {
         {"named pipe", "pipe.csv",
          [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/pipe.csv").constData(), 0600), 0); },
-         "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine benannte Pipe."},
+         "„%1/pipe.csv“ ist keine gewöhnliche Datei, sondern eine benannte Pipe."},
         {"folder", "ordner.csv", [](const QString& f) { QDir(f).mkdir("ordner.csv"); },
-         "Unter diesem Namen steht ein Ordner, keine Datei."},
+         "„%1/ordner.csv“ ist ein Ordner, keine Datei."},
         {"full disk", "voll.csv", {}, "Die Datei ließ sich nicht vollständig auf den Datenträger schreiben."},
         {"read-only folder", "gesperrt/x.csv",
          [](const QString& f) {

@@ -22,10 +22,10 @@ using namespace platform;
 
 namespace {
 
-const QString NamedPipe = "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine benannte Pipe.";
-const QString Device = "Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Gerät.";
-const QString Socket = "Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Socket.";
-const QString Folder = "Unter diesem Namen steht ein Ordner, keine Datei.";
+const QString NamedPipe = "„%1“ ist keine gewöhnliche Datei, sondern eine benannte Pipe.";
+const QString Device = "„%1“ ist keine gewöhnliche Datei, sondern ein Gerät.";
+const QString Socket = "„%1“ ist keine gewöhnliche Datei, sondern ein Socket.";
+const QString Folder = "„%1“ ist ein Ordner, keine Datei.";
 
 void makePipe(const QString& path) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -46,7 +46,7 @@ void makeSocket(const QString& path) {
 struct OddPath {
     const char* name;
     std::function<QString(const QTemporaryDir& dir)> make;
-    QString why;
+    QString why;  // %1: the path
     bool writable;  // a system device is never offered to a write, not even in a test
 };
 
@@ -80,9 +80,9 @@ TEST(FileFailure, WhatIsNoRegularFileIsNeitherReadNorWrittenAndSaysWhatItIs) {
         EXPECT_FALSE(readFileHead(path, 20).has_value());
         EXPECT_FALSE(readFileBytes(path).has_value());
         EXPECT_TRUE(endsWithLineBreak(path));
-        EXPECT_EQ(notRegularFile(path), c.why);
-        EXPECT_EQ(readFailure(path), c.why);
-        EXPECT_EQ(writeFailure(path), c.why);
+        EXPECT_EQ(notRegularFile(path), c.why.arg(path));
+        EXPECT_EQ(readFailure(path), c.why.arg(path));
+        EXPECT_EQ(writeFailure(path), c.why.arg(path));
         if (c.writable) {
             const auto entries = [&] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
             const QStringList before = entries();
