@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ledger/fMain.h"
+#include "platform/file_failure.h"
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
 #include "platform/sanitize.h"
@@ -101,7 +102,7 @@ void Tfrm_options::bnChangeDesignClick() {
     const QString name = cbMenuDesign->currentText();
     ApplyStyle(name);
     if (!store::WriteIniString(QStringLiteral("Design"), QStringLiteral("Menu"), name))
-        platform::showError(this, SettingsNotSaved);
+        platform::showError(this, platform::failedWriteMessage(SettingsNotSaved, store::SettingsFile));
 }
 
 void Tfrm_options::bnOKClick() {
@@ -123,7 +124,7 @@ void Tfrm_options::bnOKClick() {
     store::RestoreLastLine = cbRestoreLastLine->isChecked();
 
     if (!settings.updateFile())
-        platform::showError(this, SettingsNotSaved);
+        platform::showError(this, platform::failedWriteMessage(SettingsNotSaved, store::SettingsFile));
     setModalResult(platform::mrOk);
 }
 

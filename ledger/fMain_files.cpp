@@ -11,9 +11,11 @@
 #include "ledger/ledger_file_setup.h"
 #include "ledger/recent_files.h"
 #include "platform/file_failure.h"
+#include "platform/file_identity.h"
 #include "platform/file_stamp.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
+#include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
@@ -99,8 +101,18 @@ void TFrm_Main::Neu1Click()
         return;
     // A name without a folder (or with a relative one) goes into the data folder.
     name = QDir(store::DataDir).filePath(withLedgerExtension(name));
+    if (const QString odd = platform::notRegularFile(name); !odd.isEmpty()) {
+        platform::showError(this, notCreatedMessage(name, odd));
+        return;
+    }
     if (QFileInfo::exists(name)) {
         platform::showInformation(this, NameTakenMessage);
+        return;
+    }
+    // Through a link, also to the open ledger not yet written: it is no new file.
+    if (platform::sameFile(name, store::CurrentFileName)) {
+        platform::showInformation(
+            this, QStringLiteral("„%1“ führt zur geöffneten Buchungsdatei. Bitte wählen Sie einen anderen Namen.").arg(name));
         return;
     }
     // Written before it replaces the open ledger: a file that cannot be written is never
@@ -154,7 +166,8 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
 
 void TFrm_Main::reportUnreadLedger(const QString& FileName)
 {
-    const QString why = platform::readFailure(FileName);
+    // A file whose first line reads and is no ledger's is a wrong file, however long.
+    const QString why = store::ledgerHead(FileName) == false ? QString() : platform::readFailure(FileName);
     if (why.isEmpty()) {
         platform::showInformation(this, RefusedLedgerMessage);
         return;
@@ -169,7 +182,8 @@ void TFrm_Main::reportUnreadLedger(const QString& FileName)
 
 bool TFrm_Main::mayLeaveLedger()
 {
-    if (!store::ChangesOnlyInMemory)
+    // Another program wrote over what this one saved: those bookings are no longer on disk.
+    if (!store::ChangesOnlyInMemory && !platform::changedSinceWritten(store::CurrentFileName))
         return true;
     switch (platform::askYesNoCancel(this, ChangesOnlyInMemoryQuestion, platform::QuestionIcon::Warning)) {
     case platform::Answer::Yes: return saveLedgerAs();
@@ -243,12 +257,14 @@ bool TFrm_Main::saveLedgerAs()
     if (chosen.isEmpty())
         return false;
     const QString name = withLedgerExtension(chosen);
-    if (QFileInfo::exists(name)
+    // Only a regular file can be replaced; anything else SaveData refuses, saying why.
+    if (platform::fileKind(name) == platform::FileKind::Regular
         && !platform::askYesNo(this, QStringLiteral("Die Datei \"%1\" existiert bereits. Soll sie ersetzt werden?").arg(name),
                                platform::QuestionIcon::Question, platform::DefaultButton::No))
         return false;
-    // The user chose to replace another file: what it held is no foreign change.
-    if (QFileInfo(name) != QFileInfo(store::CurrentFileName))
+    // The user chose to replace another file: what it held is no foreign change. The open
+    // ledger under another name keeps its record, and its question.
+    if (!platform::sameFile(name, store::CurrentFileName))
         platform::forgetFileStamp(name);
     // Only a ledger that reached the new file is continued there.
     if (!store::SaveData(name, this))

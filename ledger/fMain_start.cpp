@@ -8,6 +8,7 @@
 
 #include "ledger/fMain.h"
 #include "ledger/payees.h"
+#include "platform/file_failure.h"
 #include "platform/file_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
@@ -197,7 +198,7 @@ void TFrm_Main::FormClose() {
     // The categories are written whatever became of the settings.
     SaveStdCategories();
     if (!settingsWritten)
-        platform::showWarning(this, SettingsNotWrittenMessage);
+        platform::showWarning(this, platform::failedWriteMessage(SettingsNotWrittenMessage, store::SettingsFile));
 }
 
 }  // namespace ledger

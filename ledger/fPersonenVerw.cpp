@@ -6,6 +6,7 @@
 #include "ledger/fRenameKonto.h"
 #include "ledger/persons.h"
 #include "platform/collation.h"
+#include "platform/file_failure.h"
 #include "platform/guard.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
@@ -57,7 +58,9 @@ void TF_Personen::SavePersonData() {
     const QString text = personsText();
     store::PersonNames = text;
     if (!store::WriteIniString(PersonsSection, PersonsKey, text))
-        platform::showError(this, QStringLiteral("Die Personenliste konnte nicht gespeichert werden."));
+        platform::showError(this, platform::failedWriteMessage(
+                                      QStringLiteral("Die Personenliste konnte nicht gespeichert werden."),
+                                      store::SettingsFile));
 }
 
 void TF_Personen::bnNewPersonClick() {

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 
 #include "output/csv_export.h"
+#include "platform/file_failure.h"
 #include "platform/file_identity.h"
 #include "platform/interaction.h"
+#include "platform/regular_file.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 
@@ -19,6 +21,7 @@ TF_Export::TF_Export(QWidget* parent) : platform::Form(parent) {
 
 bool TF_Export::bnStartClick() {
     const QString path = edFile->text();
+    const QString writeFailed = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(path);
     if (path.isEmpty()) {
         platform::showWarning(this, QStringLiteral("Bitte geben Sie einen Dateinamen ein."));
         return false;
@@ -27,6 +30,11 @@ bool TF_Export::bnStartClick() {
         platform::showWarning(this, QStringLiteral("Die Datei %1 ist die geöffnete Buchungsdatei. Ein Export darf sie "
                                                    "nicht ersetzen; bitte wählen Sie einen anderen Dateinamen.")
                                         .arg(path));
+        return false;
+    }
+    // A pipe or device is not asked about, nor looked into: it would hold the program.
+    if (platform::isOtherThanRegularFile(path)) {
+        platform::showError(this, platform::failedWriteMessage(writeFailed, path));
         return false;
     }
     // Return and Escape keep the file; replacing a ledger is asked in words of its own.
@@ -44,7 +52,7 @@ bool TF_Export::bnStartClick() {
 
     const QChar separator = rbSemi->isChecked() ? SemicolonSeparator : TabSeparator;
     if (!platform::writeTextLines(path, BookingExportLines(separator))) {
-        platform::showError(this, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(path));
+        platform::showError(this, platform::failedWriteMessage(writeFailed, path));
         return false;
     }
     return true;

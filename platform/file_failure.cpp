@@ -9,6 +9,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 namespace {
@@ -42,10 +44,31 @@ QString whyNoNewFile(int error, const QString& folder) {
 
 }  // namespace
 
+QString notRegularFile(const QString& path) {
+    switch (fileKind(path)) {
+    case FileKind::None:
+    case FileKind::Regular: return {};
+    case FileKind::Folder: return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(path);
+    case FileKind::NamedPipe:
+        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern eine benannte Pipe.").arg(path);
+    case FileKind::Device: return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern ein Gerät.").arg(path);
+    case FileKind::Socket: return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern ein Socket.").arg(path);
+    }
+    return {};
+}
+
 QString readFailure(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (QString odd = notRegularFile(path); !odd.isEmpty())
+        return odd;
+    // Non-blocking: should a pipe have taken the file's place meanwhile, fstat tells.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return whyNotRead(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return notRegularFile(path);
+    }
     // A bad block shows only when it is reached.
     char buffer[65536];
     ssize_t got = 0;
@@ -57,6 +80,16 @@ QString readFailure(const QString& path) {
 }
 
 QString writeFailure(const QString& path) {
+    if (QString odd = notRegularFile(path); !odd.isEmpty())
+        return odd;
+    const QByteArray file = QFile::encodeName(path);
+    // As the writer is: its effective rights, not the user it started as.
+    if (::access(file.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS)
+            return whyNoNewFile(EROFS, QFileInfo(path).absolutePath());
+        if (errno == EACCES || errno == EPERM)
+            return QStringLiteral("Die Datei ist schreibgeschützt.");
+    }
     const QString folder = QFileInfo(path).absolutePath();
     struct stat status {};
     if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
@@ -79,6 +112,11 @@ QString writeFailure(const QString& path) {
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0)
         return whyNoNewFile(ENOSPC, folder);
     return QStringLiteral("Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
+}
+
+QString failedWriteMessage(const QString& sentence, const QString& path) {
+    // Without a name there is no place to ask about.
+    return path.isEmpty() ? sentence : sentence + u' ' + writeFailure(path);
 }
 
 }  // namespace platform

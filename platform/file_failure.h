@@ -1,14 +1,24 @@
 #pragma once
-// Why a file could not be read or written, in one German sentence for the user.
+// Why a file could not be read or written, in one German sentence for the user, put
+// after the caller's own sentence that says what failed.
 
 #include <QString>
 
 namespace platform {
 
-// Why the file cannot be read; empty when it can be read to its end.
+// Why nothing can be read or written at path because something other than a regular
+// file stands there ("„/a/b.kvd“ ist keine gewöhnliche Datei, sondern eine benannte
+// Pipe."); empty for a regular file or none at all. Opens nothing.
+QString notRegularFile(const QString& path);
+// Why the file cannot be read; empty when it can be read to its end. Opens a regular
+// file only.
 QString readFailure(const QString& path);
-// Why no file can be written at path, asked after a write failed: tries what a save
-// does first, a new file beside it, and looks at the room left on the disk.
+// Why no file can be written at path, asked after a write failed: looks at what stands
+// there, tries what a save does first, a new file beside it, and looks at the room left
+// on the disk. Opens nothing at path.
 QString writeFailure(const QString& path);
+// The caller's sentence that a write failed, followed by writeFailure(path): how every
+// failed write of a file is told.
+QString failedWriteMessage(const QString& sentence, const QString& path);
 
 }  // namespace platform

@@ -9,7 +9,10 @@ namespace platform {
 
 namespace {
 
-// The place a path leads to: its folder resolved as far as it exists, then its name.
+// As the system follows links when it opens a path (its own limit is 40).
+constexpr int MostLinksFollowed = 40;
+
+// The folder resolved as far as it exists, then the name.
 QString placeOf(const QString& path) {
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
@@ -17,6 +20,18 @@ QString placeOf(const QString& path) {
 }
 
 }  // namespace
+
+QString resolvedPath(const QString& path) {
+    QString place = placeOf(path);
+    for (int followed = 0; followed < MostLinksFollowed; ++followed) {
+        const QFileInfo link(place);
+        if (!link.isSymLink())
+            break;
+        // Taken relative to the link's folder, which placeOf has resolved already.
+        place = placeOf(link.symLinkTarget());
+    }
+    return place;
+}
 
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
@@ -26,9 +41,7 @@ bool sameFile(const QString& a, const QString& b) {
     if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     // A link that leads nowhere yet still names the place it would be written to.
-    const QFileInfo linkA(a);
-    const QFileInfo linkB(b);
-    return placeOf(linkA.isSymLink() ? linkA.symLinkTarget() : a) == placeOf(linkB.isSymLink() ? linkB.symLinkTarget() : b);
+    return resolvedPath(a) == resolvedPath(b);
 }
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <sys/stat.h>
 
+#include "platform/file_identity.h"
+#include "platform/regular_file.h"
+
 namespace platform {
 
 namespace {
@@ -13,6 +16,7 @@ struct FileStamp {
     qint64 size = 0;  // -1: there was no file
     qint64 modifiedNs = 0;
     size_t hash = 0;
+    FileStampOf how = FileStampOf::Read;
 };
 
 // Stamps live only for this run, so any fixed seed serves; Qt's hash is several
@@ -33,7 +37,7 @@ QHash<QString, FileStamp>& stamps() {
 }
 
 QString keyOf(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
+    return resolvedPath(path);
 }
 
 }  // namespace
@@ -45,8 +49,8 @@ std::optional<qint64> modificationTime(const QFileDevice& file) {
     return nanoseconds(status.st_mtim);
 }
 
-void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes) {
-    stamps().insert(keyOf(path), FileStamp{bytes.size(), modifiedNs, contentHash(bytes)});
+void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes, FileStampOf how) {
+    stamps().insert(keyOf(path), FileStamp{bytes.size(), modifiedNs, contentHash(bytes), how});
 }
 
 void rememberFileAbsent(const QString& path) {
@@ -60,15 +64,15 @@ bool changedOnDisk(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
-    if (known->size < 0)
+    if (known->size < 0 || !S_ISREG(status.st_mode))
         return true;
     if (qint64(status.st_size) != known->size)
         return true;
     if (nanoseconds(status.st_mtim) == known->modifiedNs)
         return false;
     // Touched, or rewritten with the same length: only the bytes can tell.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return true;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || contentHash(bytes) != known->hash)
@@ -77,10 +81,9 @@ bool changedOnDisk(const QString& path) {
     return false;
 }
 
-bool changedSinceSeen(const QString& path) {
-    if (!stamps().contains(keyOf(path)))
-        return QFileInfo::exists(path);
-    return changedOnDisk(path);
+bool changedSinceWritten(const QString& path) {
+    const auto known = stamps().constFind(keyOf(path));
+    return known != stamps().cend() && known->how == FileStampOf::Write && changedOnDisk(path);
 }
 
 void forgetFileStamp(const QString& path) {

@@ -13,6 +13,7 @@
 
 #include "platform/file_stamp.h"
 #include "platform/parts.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -137,7 +138,7 @@ bool replaceThroughTemporary(QSaveFile& file, const QString& path, const QByteAr
     if (!file.commit())
         return false;
     if (time)
-        rememberFileStamp(path, *time, bytes);
+        rememberFileStamp(path, *time, bytes, FileStampOf::Write);
     return true;
 }
 
@@ -149,16 +150,16 @@ bool putAtStart(QFile& file, const QByteArray& bytes) {
 // permissions stay. Should the new bytes not fit, the old ones go back into the blocks
 // the file already had.
 bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
+    QFile file;
     // Unbuffered: after a failed write no stale buffer may reach the file later.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!openRegularFile(file, path, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
     if (putAtStart(file, bytes)) {
         if (const auto time = modificationTime(file))
-            rememberFileStamp(path, *time, bytes);
+            rememberFileStamp(path, *time, bytes, FileStampOf::Write);
         return true;
     }
     file.unsetError();
@@ -217,30 +218,48 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> readTextLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+std::optional<QByteArray> readFileBytes(const QString& path) {
+    QFile file;
+    if (!openRegularFile(file, path))
         return std::nullopt;
     // Asked before reading: a change made while we read gives a newer time.
     const auto time = modificationTime(file);
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     if (time)
-        rememberFileStamp(path, *time, bytes);
-    return decodeLines(bytes, partsFor(size_t(countLineFeeds(bytes)), LinesPerPart));
+        rememberFileStamp(path, *time, bytes, FileStampOf::Read);
+    return bytes;
+}
+
+std::optional<QByteArray> readFileHead(const QString& path, qsizetype size) {
+    QFile file;
+    if (!openRegularFile(file, path))
+        return std::nullopt;
+    QByteArray head = file.read(size);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return head;
+}
+
+std::optional<QStringList> readTextLines(const QString& path) {
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return decodeLines(*bytes, partsFor(size_t(countLineFeeds(*bytes)), LinesPerPart));
 }
 
 bool endsWithLineBreak(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+    QFile file;
+    if (!openRegularFile(file, path) || file.size() == 0 || !file.seek(file.size() - 1))
         return true;
     char last = 0;
     return !file.getChar(&last) || last == '\n' || last == '\r';
 }
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty())
+    // A pipe, device or folder is never opened: a write could wait there for ever.
+    if (path.isEmpty() || isOtherThanRegularFile(path))
         return false;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly))

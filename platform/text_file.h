@@ -5,6 +5,7 @@
 // by line: a line that is valid UTF-8 is UTF-8, any other line windows-1252.
 // Every read and write remembers what the file held (see file_stamp.h).
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,17 @@
 
 namespace platform {
 
+// Every read and write takes regular files only (see regular_file.h): a folder, named
+// pipe, device or socket fails at once, before it is opened.
+
 // Lines of the file; a final line break adds no empty line. nullopt when the file
 // cannot be opened or read.
 std::optional<QStringList> readTextLines(const QString& path);
+// The file's bytes, with the same guarantees.
+std::optional<QByteArray> readFileBytes(const QString& path);
+// At most `size` bytes from the file's start, for a look at a file that may be large.
+// Leaves no record of the file (see file_stamp.h).
+std::optional<QByteArray> readFileHead(const QString& path, qsizetype size);
 // The lines of a file's bytes (a leading BOM skipped), cut into `parts` pieces at line
 // feeds and decoded on as many threads; the lines are the same for any count.
 QStringList decodeLines(QByteArrayView bytes, size_t parts);

@@ -2,7 +2,10 @@
 
 #include <QDir>
 
+#include "platform/file_failure.h"
+#include "platform/file_identity.h"
 #include "platform/file_stamp.h"
+#include "platform/regular_file.h"
 #include "platform/interaction.h"
 #include "store/qk_tools_fmx.h"
 
@@ -69,23 +72,34 @@ void initData() {
 }
 
 bool SaveData(const QString& fileName, QWidget* parent) {
+    const QString saveFailed = QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden.");
     // Another file (save as) that is not written leaves the open ledger's file as it was.
-    const bool ownFile = fileName == CurrentFileName;
+    const bool ownFile = fileName == CurrentFileName || platform::sameFile(fileName, CurrentFileName);
+    const auto keptInMemory = [&] {
+        ChangesOnlyInMemory = ChangesOnlyInMemory || ownFile;
+        return false;
+    };
+    // A pipe or device would hold the write, or swallow it: never tried.
+    if (platform::isOtherThanRegularFile(fileName)) {
+        platform::showError(parent, platform::failedWriteMessage(saveFailed, fileName));
+        return keptInMemory();
+    }
     // No lock: another instance or a synchronised folder may have written the file since.
     if (platform::changedOnDisk(fileName)
         && !platform::askYesNo(parent, QStringLiteral("Die Datei wurde seit dem Öffnen von einem anderen Programm "
-                                                      "geändert. Trotzdem überschreiben?"),
+                                                      "geändert. Trotzdem überschreiben? Mit „Ja“ gehen die "
+                                                      "Änderungen des anderen Programms verloren."),
                                platform::QuestionIcon::Warning, platform::DefaultButton::No)) {
         platform::showInformation(parent, QStringLiteral("Die Änderung wurde nicht gespeichert; sie bleibt nur im "
                                                          "Programm erhalten."));
-        ChangesOnlyInMemory = ChangesOnlyInMemory || ownFile;
-        return false;
+        return keptInMemory();
     }
-    const bool saved = BookingList && BookingList->SavecsvFile(fileName);
-    if (!saved)
-        platform::showError(parent, QStringLiteral("Die Buchungsdatei konnte nicht gespeichert werden."));
-    ChangesOnlyInMemory = saved ? false : ChangesOnlyInMemory || ownFile;
-    return saved;
+    if (!BookingList || !BookingList->SavecsvFile(fileName)) {
+        platform::showError(parent, platform::failedWriteMessage(saveFailed, fileName));
+        return keptInMemory();
+    }
+    ChangesOnlyInMemory = false;
+    return true;
 }
 
 }  // namespace store

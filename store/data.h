@@ -53,12 +53,13 @@ qint64 MapRow(qint64 Row);
 // Sets the start values and creates the data and .config folders (after initTools).
 void initData();
 
-// Writes BookingList to fileName. When another program changed the file since this
-// one last read or wrote it, asks first ("Nein" is the default); "Nein" writes nothing
-// and says so. An empty name fails at once; a failed write is retried once after 2 s.
-// Reports a failure to the user with one German sentence. True only when the file was
-// written. Keeps ChangesOnlyInMemory: cleared by a write, set when the open ledger's
-// own file was not written.
+// Writes BookingList to fileName. Something other than a regular file there is refused
+// unopened. When another program changed the file since this one last read or wrote it,
+// asks first ("Nein" is the default); "Nein" writes nothing and says so. An empty name
+// fails at once; a failed write is retried once after 2 s. Reports a failure to the user
+// with a German sentence and its reason. True only when the file was written. Keeps
+// ChangesOnlyInMemory: cleared by a write, set when the open ledger's own file (under
+// any of its names) was not written.
 bool SaveData(const QString& fileName, QWidget* parent = nullptr);
 
 }  // namespace store

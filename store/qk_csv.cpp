@@ -5,7 +5,6 @@
 #include "store/qk_tokens.h"
 #include "store/qk_tools_fmx.h"
 
-#include <QFile>
 #include <QStringView>
 #include <algorithm>
 #include <optional>
@@ -306,7 +305,9 @@ qint64 TcsvList::highestId(bool& found) const { return typedRows().highestId(fou
 
 bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
 {
-    if (fName.isEmpty())
+    // Only a file that begins as a ledger is read whole: a large file of another
+    // kind is refused after its first bytes.
+    if (fName.isEmpty() || ledgerHead(fName) != true)
         return false;
     std::optional<QStringList> lines = platform::readTextLines(fName);
     if (!lines || lines->isEmpty() || lines->first() != MagicLine)
@@ -464,19 +465,23 @@ bool TcsvList::GetCsvField(TCSVFieldDef& csvField, const QString& fName) const
     return true;
 }
 
-bool startsAsLedger(const QString& path)
+std::optional<bool> ledgerHead(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // Enough for a byte-order mark, the magic line and the byte after it.
     const QByteArray magic = MagicLine.toLatin1();
-    QByteArray start = file.read(3 + magic.size() + 1);
-    if (start.startsWith("\xEF\xBB\xBF"))
-        start.remove(0, 3);
-    if (!start.startsWith(magic))
+    std::optional<QByteArray> start = platform::readFileHead(path, 3 + magic.size() + 1);
+    if (!start)
+        return std::nullopt;
+    if (start->startsWith("\xEF\xBB\xBF"))
+        start->remove(0, 3);
+    if (!start->startsWith(magic))
         return false;
-    return start.size() == magic.size() || start.at(magic.size()) == '\n' || start.at(magic.size()) == '\r';
+    return start->size() == magic.size() || start->at(magic.size()) == '\n' || start->at(magic.size()) == '\r';
+}
+
+bool startsAsLedger(const QString& path)
+{
+    return ledgerHead(path).value_or(false);
 }
 
 }  // namespace store

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "store/row_list.h"
@@ -143,8 +144,11 @@ void AddField(const TcsvList& list, QString& line, const QString& fieldName, con
 // Separators and line breaks never reach a stored value: they become blanks.
 QString cleanFieldValue(const QString& value);
 
-// Whether the file's first line is the magic line, the reader's first test of a ledger;
-// false for a file that cannot be read.
+// Whether the file's first line is the magic line, the reader's first test of a ledger,
+// asked of the file's first bytes only; nullopt when they cannot be read (no regular
+// file, no permission).
+std::optional<bool> ledgerHead(const QString& path);
+// As ledgerHead; false for a file that cannot be read.
 bool startsAsLedger(const QString& path);
 
 }  // namespace store

@@ -30,13 +30,8 @@ bool copySymbolicLink(const QString& src, const QString& dst) {
 }
 
 bool copyContents(const QString& src, const QString& dst) {
-    QFile source(src);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    return platform::writeFileBytes(dst, bytes);
+    const std::optional<QByteArray> bytes = platform::readFileBytes(src);
+    return bytes && platform::writeFileBytes(dst, *bytes);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A change whose save failed, or that the user kept from a file another program had
-// changed, lives only in memory: every command that would drop it asks first.
+// A change whose save failed, that the user kept from a file another program had
+// changed, or that another program wrote over after it was saved, lives only in memory:
+// every command that would drop it asks first.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,10 @@ using testing_files::writeBytes;
 const QString Question = "nur im Programm erhalten";
 
 enum class Command { CloseWindow, Beenden, Neu, Oeffnen, WiederOeffnen, Schliessen };
-// How the booking "Brot" came to be, or not to be, on disk.
-enum class Entry { ForeignChangeKept, SaveFailed, SavedLater };
+// How the booking "Brot" came to be, or not to be, on disk. OverwrittenAfterSave: saved,
+// then a second copy of the program saved its own booking over it. OnlyRead: nothing
+// booked here while the second copy saved its booking.
+enum class Entry { ForeignChangeKept, SaveFailed, SavedLater, OverwrittenAfterSave, OnlyRead };
 // YesThenNoName: "Ja", then the save dialog is cancelled. NotAsked: the command must go
 // on without a question.
 enum class Reply { Yes, YesThenNoName, No, Cancel, NotAsked };
@@ -54,6 +57,17 @@ protected:
 
     // Books "Brot" as a user would; the file is left as `entry` says.
     void bookBread(Entry entry) {
+        // The second copy read the ledger at the start, as this one did.
+        const QByteArray secondCopy = fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n";
+        if (entry == Entry::OnlyRead || entry == Entry::OverwrittenAfterSave) {
+            if (entry == Entry::OverwrittenAfterSave) {
+                expectExpense("Brot", "3,20");
+                window().sbOutClick();
+                ASSERT_TRUE(fileBytes(defaultLedgerPath()).contains("Brot"));
+            }
+            writeBytes(defaultLedgerPath(), secondCopy);
+            return;
+        }
         expectExpense("Brot", "3,20");
         if (entry == Entry::ForeignChangeKept) {
             writeBytes(defaultLedgerPath(), fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n");
@@ -179,7 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"neuOnceSaved", Command::Neu, Entry::SavedLater, Reply::NotAsked},
                     Case{"oeffnenOnceSaved", Command::Oeffnen, Entry::SavedLater, Reply::NotAsked},
                     Case{"wiederOeffnenOnceSaved", Command::WiederOeffnen, Entry::SavedLater, Reply::NotAsked},
-                    Case{"schliessenOnceSaved", Command::Schliessen, Entry::SavedLater, Reply::NotAsked}),
+                    Case{"schliessenOnceSaved", Command::Schliessen, Entry::SavedLater, Reply::NotAsked},
+                    Case{"closeWindowOverwrittenYes", Command::CloseWindow, Entry::OverwrittenAfterSave, Reply::Yes},
+                    Case{"closeWindowOverwrittenNo", Command::CloseWindow, Entry::OverwrittenAfterSave, Reply::No},
+                    Case{"closeWindowOverwrittenCancel", Command::CloseWindow, Entry::OverwrittenAfterSave, Reply::Cancel},
+                    Case{"beendenOverwrittenCancel", Command::Beenden, Entry::OverwrittenAfterSave, Reply::Cancel},
+                    Case{"neuOverwrittenNo", Command::Neu, Entry::OverwrittenAfterSave, Reply::No},
+                    Case{"oeffnenOverwrittenCancel", Command::Oeffnen, Entry::OverwrittenAfterSave, Reply::Cancel},
+                    Case{"wiederOeffnenOverwrittenYes", Command::WiederOeffnen, Entry::OverwrittenAfterSave, Reply::Yes},
+                    Case{"schliessenOverwrittenNo", Command::Schliessen, Entry::OverwrittenAfterSave, Reply::No},
+                    Case{"closeWindowAfterOnlyReading", Command::CloseWindow, Entry::OnlyRead, Reply::NotAsked},
+                    Case{"schliessenAfterOnlyReading", Command::Schliessen, Entry::OnlyRead, Reply::NotAsked}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,12 +2,16 @@
 // another program, on a full disk, cut short, or replaced by "Speichern unter"; and the
 // questions that would replace a file.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "ledger_rows.h"
 #include "output/fExport.h"
 #include "store/data.h"
+#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
@@ -166,6 +170,121 @@ TEST_F(LedgerFileSafety, QuestionsWhoseJaReplacesAFileDefaultToNein) {
         EXPECT_TRUE(interaction().questions().back().text.contains(c.question));
         EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
         EXPECT_EQ(fileBytes(c.keptFile), kept);
+    }
+}
+
+// "Speichern unter" onto another name of the open ledger saves the open ledger: after
+// another program changed it, the same question comes first, whatever the spelling.
+TEST_F(LedgerFileSafety, SaveAsUnderAnyNameOfTheLedgerAsksAboutAnotherProgramsChange) {
+    startWith(OneBooking);
+    const QString ledger = defaultLedgerPath();
+    const QString link = homeDir() + "/verweis.kvd";
+    const QString chain = homeDir() + "/kette.kvd";
+    ASSERT_TRUE(QFile::link(ledger, link));
+    ASSERT_TRUE(QFile::link(link, chain));
+    const QByteArray foreign = fileBytes(ledger) + "1\b7\u00013\bvom Laptop\n";
+    writeBytes(ledger, foreign);
+    expectExpense("Brot", "3,20");
+    interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+    interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+    window().sbOutClick();
+
+    const QString names[] = {ledger, link, chain, QFileInfo(ledger).absolutePath() + "/../Kolvarent/./Kolvarent.kvd"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        interaction().expectSaveFile(name).expectQuestion(true, "existiert bereits");
+        interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+        interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+        window().Speichernunter1->trigger();
+        EXPECT_TRUE(interaction().questions().back().text.contains("Mit „Ja“ gehen die Änderungen des anderen "
+                                                                   "Programms verloren."));
+        EXPECT_EQ(fileBytes(ledger), foreign);
+        EXPECT_EQ(store::CurrentFileName, ledger);
+        EXPECT_TRUE(store::ChangesOnlyInMemory);
+    }
+
+    // "Ja" writes through the chain; the links stay links.
+    interaction().expectSaveFile(chain).expectQuestion(true, "existiert bereits");
+    interaction().expectQuestion(true, ForeignChange, platform::QuestionIcon::Warning);
+    window().Speichernunter1->trigger();
+    EXPECT_TRUE(fileBytes(ledger).contains("Brot"));
+    EXPECT_FALSE(fileBytes(ledger).contains("vom Laptop"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink() && QFileInfo(chain).isSymLink());
+    EXPECT_EQ(store::CurrentFileName, chain);
+    EXPECT_FALSE(store::ChangesOnlyInMemory);
+
+    // Under its new name the file keeps its record: a change from outside is still seen.
+    writeBytes(ledger, fileBytes(ledger) + "1\b8\u00013\bvom Tablet\n");
+    expectExpense("Milch", "1,10");
+    interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+    interaction().expectMessage(platform::MessageKind::Information, "nicht gespeichert");
+    window().sbOutClick();
+}
+
+// A ledger begun at start under the name of a missing file is no new file for "Neu",
+// also when reached through a chain of links.
+TEST_F(LedgerFileSafety, NewThroughLinksToTheLedgerNotYetWrittenIsRefused) {
+    const QString late = homeDir() + "/Spaet.kvd";
+    writeSetting("Optionen", "Lastfile", late);
+    createMainWindow();
+    ASSERT_TRUE(QFile::link(late, homeDir() + "/zweiter.kvd"));
+    ASSERT_TRUE(QFile::link(homeDir() + "/zweiter.kvd", homeDir() + "/erster.kvd"));
+    interaction().expectModal(
+        [&](QDialog& dialog) {
+            dynamic_cast<store::TqkInput&>(dialog).edInput->setText(homeDir() + "/erster.kvd");
+            return int(platform::mrOk);
+        },
+        "TqkInput");
+    interaction().expectMessage(platform::MessageKind::Information, "führt zur geöffneten Buchungsdatei");
+    window().Neu1->trigger();
+    EXPECT_FALSE(QFileInfo::exists(late));
+    EXPECT_EQ(store::CurrentFileName, late);
+}
+
+struct SaveFault {
+    const char* name;
+    QString target;  // below HOME
+    std::function<void(const QString& home)> prepare;
+    QString reason;  // %1: HOME
+};
+
+// Every failed write of the ledger says why, in the words "Neu" uses, and the ledger
+// stays open under its name.
+TEST_F(LedgerFileSafety, FailedSaveOfTheLedgerSaysWhy) {
+    startWith(OneBooking);
+    const SaveFault faults[] = {
+        {"full disk", "Kopie.kvd", {}, "Die Datei ließ sich nicht vollständig auf den Datenträger schreiben."},
+        {"folder as target", "Ordner.kvd", [](const QString& h) { QDir(h).mkdir("Ordner.kvd"); },
+         "„%1/Ordner.kvd“ ist ein Ordner, keine Datei."},
+        {"read-only folder", "gesperrt/Kopie.kvd",
+         [](const QString& h) {
+             QDir(h).mkdir("gesperrt");
+             QFile::setPermissions(h + "/gesperrt", QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "Im Ordner „%1/gesperrt“ fehlt die Berechtigung, Dateien anzulegen."},
+    };
+    for (const SaveFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        if (f.prepare)
+            f.prepare(homeDir());
+        const QString reason = f.reason.contains("%1") ? f.reason.arg(homeDir()) : f.reason;
+        interaction().expectSaveFile(homeDir() + '/' + f.target);
+        interaction().expectMessage(platform::MessageKind::Error, SaveFailed + ' ' + reason);
+        {
+            testing_files::FileModesApply asAUser;
+            testing_files::FileSizeLimit fullDisk(64);
+            window().Speichernunter1->trigger();
+        }
+        EXPECT_EQ(store::CurrentFileName, defaultLedgerPath());
+        EXPECT_EQ(interaction().messageTexts().back(), SaveFailed + ' ' + reason);
+    }
+    // A booking on a full disk says the same.
+    {
+        testing_files::FileSizeLimit fullDisk(64);
+        expectExpense("Brot", "3,20");
+        interaction().expectMessage(platform::MessageKind::Error,
+                                    SaveFailed + " Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
+        window().sbOutClick();
     }
 }
 

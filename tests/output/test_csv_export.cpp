@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output/fExport.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/ledger/ledger_rows.h"
+#include "platform/regular_file.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -228,6 +232,68 @@ TEST_F(CsvExportTest, TheOpenLedgerIsRefusedUnderAnyNameAndAnotherLedgerIsAskedF
         EXPECT_EQ(interaction().questions().back().defaultButton, platform::DefaultButton::No);
         EXPECT_TRUE(fileBytes(path).startsWith("\xEF\xBB\xBF" "Beleg\tDatum\t"));
     }
+}
+
+struct ExportFault {
+    const char* name;
+    QString target;  // in the export folder
+    std::function<void(const QString& folder)> prepare;
+    QString reason;  // %1: the export folder
+};
+
+// A pipe is not asked about nor looked into, a folder not replaced; every failed export
+// says why, in the words "Neu" uses.
+TEST_F(CsvExportTest, FailedExportSaysWhyAndLeavesWhatStandsThere) {
+    ledger::TFrm_Main& w = start();
+    const ExportFault faults[] = {
+        {"named pipe", "pipe.csv",
+         [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/pipe.csv").constData(), 0600), 0); },
+         "„%1/pipe.csv“ ist keine gewöhnliche Datei, sondern eine benannte Pipe."},
+        {"folder", "ordner.csv", [](const QString& f) { QDir(f).mkdir("ordner.csv"); },
+         "„%1/ordner.csv“ ist ein Ordner, keine Datei."},
+        {"full disk", "voll.csv", {}, "Die Datei ließ sich nicht vollständig auf den Datenträger schreiben."},
+        {"read-only folder", "gesperrt/x.csv",
+         [](const QString& f) {
+             QDir(f).mkdir("gesperrt");
+             QFile::setPermissions(f + "/gesperrt", QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "Im Ordner „%1/gesperrt“ fehlt die Berechtigung, Dateien anzulegen."},
+    };
+    for (const ExportFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        if (f.prepare)
+            f.prepare(m_out.path());
+        const QString path = m_out.filePath(f.target);
+        const platform::FileKind kind = platform::fileKind(path);
+        const QString reason = f.reason.contains("%1") ? f.reason.arg(m_out.path()) : f.reason;
+        expectExportDialog([&](output::TF_Export& dialog) {
+            dialog.edFile->setText(path);
+            testing_files::FileModesApply asAUser;
+            testing_files::FileSizeLimit fullDisk(64);
+            EXPECT_FALSE(dialog.bnStartClick());
+        });
+        interaction().expectMessage(platform::MessageKind::Error,
+                                    "Die Datei " + path + " konnte nicht geschrieben werden. " + reason);
+        w.Exportieren1->trigger();
+        EXPECT_EQ(platform::fileKind(path), kind);
+    }
+    EXPECT_TRUE(interaction().questions().empty());
+}
+
+// A ledger begun at start and not yet written, reached through a chain of two links.
+TEST_F(CsvExportTest, TheOpenLedgerNotYetWrittenIsRefusedThroughAChainOfLinks) {
+    const QString late = m_out.filePath("Spaet.kvd");
+    writeSetting("Optionen", "Lastfile", late);
+    ledger::TFrm_Main& w = createMainWindow();
+    ASSERT_TRUE(QFile::link(late, m_out.filePath("zweiter.csv")));
+    ASSERT_TRUE(QFile::link(m_out.filePath("zweiter.csv"), m_out.filePath("erster.csv")));
+    expectExportDialog([&](output::TF_Export& dialog) {
+        dialog.edFile->setText(m_out.filePath("erster.csv"));
+        EXPECT_FALSE(dialog.bnStartClick());
+    });
+    interaction().expectMessage(platform::MessageKind::Warning, "ist die geöffnete Buchungsdatei");
+    w.Exportieren1->trigger();
+    EXPECT_FALSE(QFileInfo::exists(late));
 }
 
 }  // namespace

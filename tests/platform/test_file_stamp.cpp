@@ -55,7 +55,6 @@ TEST(FileStamp, TellsAForeignChangeFromAMereTouch) {
             act(path);
             EXPECT_EQ(changedOnDisk(path), changed) << name << (byWrite ? " after a write" : " after a read");
             EXPECT_EQ(changedOnDisk(path), changed) << name << " asked again";
-            EXPECT_EQ(changedSinceSeen(path), changed) << name;
         }
     }
 }
@@ -71,18 +70,6 @@ TEST(FileStamp, AFileNeverReadOrWrittenOrForgottenCountsAsUnchanged) {
     EXPECT_TRUE(changedOnDisk(path));
     forgetFileStamp(path);
     EXPECT_FALSE(changedOnDisk(path));
-}
-
-// A list file that another copy of the program made after this one looked holds names
-// this one never saw; a missing file holds none.
-TEST(FileStamp, AFileNeverReadOrWrittenHereCountsAsUnseen) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Empfaenger.dat");
-    EXPECT_FALSE(changedSinceSeen(path));
-    writeBytes(path, "Amt\n");
-    EXPECT_TRUE(changedSinceSeen(path));
-    ASSERT_TRUE(readTextLines(path));
-    EXPECT_FALSE(changedSinceSeen(path));
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(DataSave, FailedWriteIsReportedAndReturnsFalse) {
     ScriptedInteractionScope scripted;
     scripted->expectMessage(platform::MessageKind::Error, saveFailed);
     EXPECT_FALSE(SaveData(tmp.path() + "/fehlt/Kolvarent.kvd"));
-    EXPECT_EQ(scripted->messageTexts(), QStringList{saveFailed});
+    // The reason follows in the words every failed write uses.
+    EXPECT_EQ(scripted->messageTexts(), QStringList{saveFailed + " Den Ordner „" + tmp.path() + "/fehlt“ gibt es nicht."});
 }
 
 // The retry after 2 s fails as well: the disk is still full.

@@ -1,0 +1,59 @@
+// Two paths name one file however they are spelled, through any chain of links, also
+// to a file that does not exist yet.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/file_identity.h"
+#include "tests/support/test_files.h"
+
+using namespace platform;
+
+namespace {
+
+struct Spelling {
+    const char* name;
+    QString path;  // relative to the folder; links below are made first
+    bool leadsToTarget;
+};
+
+TEST(FileIdentity, EveryLinkOfAChainIsFollowedAlsoToAFileNotYetWritten) {
+    for (const bool targetExists : {false, true}) {
+        SCOPED_TRACE(targetExists ? "written" : "not yet written");
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        ASSERT_TRUE(d.mkdir("daten"));
+        const QString target = dir.filePath("daten/Kolvarent.kvd");
+        if (targetExists)
+            testing_files::writeBytes(target, "x\n");
+        // erster -> zweiter -> daten/Kolvarent.kvd, the last link relative to its folder.
+        ASSERT_TRUE(QFile::link("daten/Kolvarent.kvd", dir.filePath("zweiter.kvd")));
+        ASSERT_TRUE(QFile::link(dir.filePath("zweiter.kvd"), dir.filePath("erster.kvd")));
+        ASSERT_TRUE(QFile::link(dir.filePath("daten"), dir.filePath("ordner")));
+        ASSERT_TRUE(QFile::link(dir.filePath("schleife-b"), dir.filePath("schleife-a")));
+        ASSERT_TRUE(QFile::link(dir.filePath("schleife-a"), dir.filePath("schleife-b")));
+        ASSERT_TRUE(QFile::link("daten/Anderes.kvd", dir.filePath("woanders.kvd")));
+
+        const Spelling spellings[] = {
+            {"the file's own name", "daten/Kolvarent.kvd", true},
+            {"with . and ..", "daten/../daten/./Kolvarent.kvd", true},
+            {"one link", "zweiter.kvd", true},
+            {"a chain of two links", "erster.kvd", true},
+            {"through a linked folder", "ordner/Kolvarent.kvd", true},
+            {"a link to another file", "woanders.kvd", false},
+            {"a loop of links", "schleife-a", false},
+            {"another name", "daten/Kolvarent.csv", false},
+        };
+        for (const Spelling& s : spellings) {
+            SCOPED_TRACE(s.name);
+            EXPECT_EQ(sameFile(dir.filePath(s.path), target), s.leadsToTarget);
+            EXPECT_EQ(sameFile(target, dir.filePath(s.path)), s.leadsToTarget);
+            EXPECT_EQ(resolvedPath(dir.filePath(s.path)) == resolvedPath(target), s.leadsToTarget);
+        }
+        EXPECT_FALSE(sameFile(QString(), target));
+    }
+}
+
+}  // namespace
