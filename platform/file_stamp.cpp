@@ -1,7 +1,6 @@
 #include "platform/file_stamp.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <sys/stat.h>
 
