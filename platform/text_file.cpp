@@ -171,7 +171,7 @@ bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
 
 QStringList decodeLines(QByteArrayView bytes, size_t parts) {
     bytes = withoutBom(bytes);
-    if (parts <= 1)
+    if (parts <= 1 || bytes.isEmpty())
         return decodeLinesSerially(bytes);
     // Every line feed ends a line, alone or after a CR, so a cut just behind one
     // splits no line and no line end.

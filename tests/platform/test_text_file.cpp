@@ -45,6 +45,17 @@ TEST(TextFile, ReadFallsBackToWindows1252AndReportsAMissingFile) {
     EXPECT_FALSE(readTextLines(dir.filePath("missing")).has_value());
 }
 
+// Run under the sanitizers (scripts/test.sh --sanitize): an empty file's bytes may have
+// no address at all, and no routine may hand that on to the C library.
+TEST(TextFile, AnEmptyFileHasNoLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("leer.dat");
+    writeBytes(path, "");
+    EXPECT_EQ(readTextLines(path), QStringList());
+    EXPECT_TRUE(decodeLines(QByteArrayView(), 1).isEmpty());
+    EXPECT_TRUE(decodeLines(QByteArrayView(), 4).isEmpty());
+}
+
 TEST(TextFile, ReadsEachLineAsUtf8WhenItIsValidElseAsWindows1252) {
     QTemporaryDir dir;
     const QString path = dir.filePath("k.kvd");
