@@ -270,6 +270,27 @@ TEST_F(DateField, CalendarShowsEveryWeekUnderEachStyle) {
     qApp->setStyleSheet({});
 }
 
+// The field's flat button is its own: the calendar's month button keeps at least the room
+// Qt's own style gives a month name and its menu arrow, so the arrow covers no letter.
+TEST_F(DateField, CalendarMonthButtonKeepsRoomForItsArrowUnderEachStyle) {
+    const auto monthButtonWidth = [this](const QString& sheet) {
+        qApp->setStyleSheet(sheet);
+        field->setDate(QDate(2024, 12, 1));  // "Dezember", the longest month name
+        field->showCalendar();
+        const int width = field->calendarWidget()->findChild<QToolButton*>("qt_calendar_monthbutton")->width();
+        pressKey(field->calendarWidget()->findChild<QTableView*>(), Qt::Key_Escape);
+        return width;
+    };
+    const int unstyled = monthButtonWidth({});
+    for (const QString style : {"SlateClassico.style", "SlateDark.style"}) {
+        SCOPED_TRACE(style.toStdString());
+        QFile file(QStringLiteral(KOLVARENT_RESOURCES "/") + style);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_GE(monthButtonWidth(QString::fromUtf8(file.readAll())), unstyled);
+    }
+    qApp->setStyleSheet({});
+}
+
 // Dates long past and far ahead are shown, typed and stepped as they are.
 TEST_F(DateField, KeepsDatesFromTheFirstCenturyToTheYear9999) {
     for (const QDate date : {QDate(100, 1, 1), QDate(1700, 1, 1), QDate(1752, 9, 2), QDate(9999, 12, 31)}) {
