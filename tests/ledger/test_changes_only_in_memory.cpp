@@ -6,7 +6,6 @@
 
 #include "ledger_rows.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
@@ -88,12 +87,7 @@ protected:
     // What the command itself asks once it goes on.
     void scriptCommand(Command command) {
         if (command == Command::Neu)
-            interaction().expectModal(
-                [](QDialog& dialog) {
-                    dynamic_cast<store::TqkInput&>(dialog).edInput->setText("Neu2024");
-                    return int(platform::mrOk);
-                },
-                "TqkInput");
+            expectInput("Neu2024");
         if (command == Command::Oeffnen)
             interaction().expectOpenFile(otherLedger());
     }

@@ -8,9 +8,7 @@
 
 #include "ledger/categories.h"
 #include "ledger/payees.h"
-#include "platform/form.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -25,14 +23,6 @@ constexpr QFile::Permissions ReadWrite = QFile::ReadOwner | QFile::WriteOwner;
 
 class ListFileFaults : public MainWindowFixture {
 protected:
-    void expectInput(const QString& text) {
-        interaction().expectModal(
-            [text](QDialog& d) {
-                dynamic_cast<store::TqkInput&>(d).edInput->setText(text);
-                return int(platform::mrOk);
-            },
-            "TqkInput");
-    }
     // Two commands that each write the list file; `refusal`, when given, is the message
     // the first of them shows.
     void writeTwice(bool payees, const QString& refusal) {

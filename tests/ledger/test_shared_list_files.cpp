@@ -19,10 +19,8 @@
 #include "ledger/payees.h"
 #include "platform/collation.h"
 #include "platform/file_stamp.h"
-#include "platform/form.h"
 #include "platform/text_file.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -50,15 +48,6 @@ protected:
     // as seen).
     static QStringList namesIn(const QString& path) {
         return platform::decodeLines(fileBytes(path), 1);
-    }
-
-    void expectInput(const QString& text) {
-        interaction().expectModal(
-            [text](QDialog& d) {
-                dynamic_cast<store::TqkInput&>(d).edInput->setText(text);
-                return int(platform::mrOk);
-            },
-            "TqkInput");
     }
 
     void bookWithPayee(const QString& payee) {
