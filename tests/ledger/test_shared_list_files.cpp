@@ -353,6 +353,30 @@ TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysView) {
     EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Firma");
 }
 
+// The same for the category view: the other copy's rename shows after this copy's next
+// category command, and the entry it added stays selected.
+TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysCategoryView) {
+    writeBytes(categoryFile(), listFile({"Amt", "Zoo"}));
+    createMainWindow();
+    window().bnKatClick();
+    OtherCopy other;
+    other.run([] {
+        ledger::LoadCategories();
+        ledger::renameCategory(store::CategoryList, "Zoo", "Tierpark");
+        ledger::SaveStdCategories();
+    });
+
+    expectInput("Garten");
+    window().bnAddMainkatClick();
+    QStringList shown;
+    for (int i = 0; i < window().TVKat->topLevelItemCount(); ++i)
+        shown.append(window().TVKat->topLevelItem(i)->text(0));
+    EXPECT_EQ(joined(shown), "Amt, Anfangsbestand, Garten, Tierpark");
+    EXPECT_EQ(sortedNames(namesIn(categoryFile())), sortedNames(shown));
+    ASSERT_NE(window().TVKat->currentItem(), nullptr);
+    EXPECT_EQ(window().TVKat->currentItem()->text(0), "Garten");
+}
+
 // Whether the thread is blocked in flock(2) right now.
 bool waitsForLock(pid_t thread) {
     QFile status(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
