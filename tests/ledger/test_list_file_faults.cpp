@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ledger/categories.h"
 #include "ledger/payees.h"
+#include "platform/regular_file.h"
 #include "store/data.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
@@ -81,6 +83,28 @@ TEST_F(ListFileFaults, AListFileThatCannotBeReadIsNamedOnceAndNeverWrittenOver) 
         }
         ASSERT_TRUE(QFile::setPermissions(path, ReadWrite));
         EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
+// A named pipe in a list file's place would hold the start, and every write, for ever:
+// it is named at start and left a pipe.
+TEST_F(ListFileFaults, AListFileThatIsAPipeIsNamedAndLeftAlone) {
+    for (const bool payees : {true, false}) {
+        SCOPED_TRACE(payees ? "payee file" : "category file");
+        closeMainWindow();
+        const QString path = payees ? ledger::payeeFilePath() : ledger::categoryFilePath();
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        interaction().expectMessage(MessageKind::Error,
+                                    QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. „%1“ ist keine "
+                                                   "gewöhnliche Datei, sondern eine benannte Pipe.")
+                                        .arg(path));
+        createMainWindow();
+        writeTwice(payees, QString());
+        closeMainWindow();
+        EXPECT_EQ(interaction().pendingSteps(), 0u);
+        EXPECT_EQ(platform::fileKind(path), platform::FileKind::NamedPipe);
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 
