@@ -64,6 +64,17 @@ bool savePayeesShown(TFrm_Main& main) {
     return saved;
 }
 
+// Writes the category file. What another copy added or deleted meanwhile changes
+// CategoryList, and the tree shows it too; the bookings' categories alone, which the
+// write adds, do not reload it.
+void saveCategoriesShown(TFrm_Main& main) {
+    AddBookingCategories();
+    const QStringList held = store::CategoryList.items();
+    SaveStdCategories();
+    if (store::CategoryList.items() != held)
+        main.Reloadkats();
+}
+
 }  // namespace
 
 QString TreeItemPath(const QTreeWidgetItem* Item) {
@@ -124,7 +135,7 @@ void TFrm_Main::bnAddMainkatClick() {
     if (isBlankName(main) || !store::CategoryList.add(entry))
         return;
     Reloadkats();
-    SaveStdCategories();
+    saveCategoriesShown(*this);
     const QString sub = store::GetToken(CategorySeparator, entry, 2);
     selectItem(TVKat, FindTreeItem(TVKat, sub.isEmpty() ? main : main + TreePathSeparator + sub));
 }
@@ -144,7 +155,7 @@ void TFrm_Main::bnAddSubKatClick() {
         name.clear();
     store::CategoryList.add(mainName + CategorySeparator + name);
     Reloadkats();
-    SaveStdCategories();
+    saveCategoriesShown(*this);
     selectItem(TVKat, FindTreeItem(TVKat, mainName + TreePathSeparator + name));
 }
 
@@ -167,7 +178,7 @@ void TFrm_Main::bnKatEditClick() {
     const QString parentPath = TreeItemPath(item->parent());
     renameCategory(store::CategoryList, path, name);
     Reloadkats();
-    SaveStdCategories();
+    saveCategoriesShown(*this);
     selectItem(TVKat, FindTreeItem(TVKat, isSub ? parentPath + TreePathSeparator + name : name));
 }
 
@@ -191,7 +202,7 @@ void TFrm_Main::bnKatDeleteClick() {
     }
     deleteCategory(store::CategoryList, path);
     Reloadkats();
-    SaveStdCategories();
+    saveCategoriesShown(*this);
     selectItem(TVKat, previousTop >= 0 ? TVKat->topLevelItem(previousTop) : nullptr);
 }
 

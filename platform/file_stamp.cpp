@@ -81,8 +81,13 @@ bool changedOnDisk(const QString& path) {
 }
 
 bool changedSinceWritten(const QString& path) {
+    if (path.isEmpty())
+        return false;
     const auto known = stamps().constFind(keyOf(path));
-    return known != stamps().cend() && known->how == FileStampOf::Write && changedOnDisk(path);
+    if (known == stamps().cend() || known->how != FileStampOf::Write)
+        return false;
+    // Deleted or moved away since: what was written is on disk nowhere.
+    return fileKind(path) == FileKind::None || changedOnDisk(path);
 }
 
 void forgetFileStamp(const QString& path) {

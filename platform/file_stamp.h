@@ -30,7 +30,7 @@ void rememberFileAbsent(const QString& path);
 // file any more counts as changed and is not opened.
 bool changedOnDisk(const QString& path);
 // Whether what this program last wrote to the file is no longer there: its last record
-// of the file is a write, and the file has changed since.
+// of the file is a write, and the file has changed or is gone since.
 bool changedSinceWritten(const QString& path);
 // Drops the record, for a file the user has just agreed to replace.
 void forgetFileStamp(const QString& path);

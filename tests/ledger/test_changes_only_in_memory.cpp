@@ -2,11 +2,11 @@
 // changed, or that another program wrote over after it was saved, lives only in memory:
 // every command that would drop it asks first.
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ledger_rows.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
@@ -23,9 +23,10 @@ const QString Question = "nur im Programm erhalten";
 
 enum class Command { CloseWindow, Beenden, Neu, Oeffnen, WiederOeffnen, Schliessen };
 // How the booking "Brot" came to be, or not to be, on disk. OverwrittenAfterSave: saved,
-// then a second copy of the program saved its own booking over it. OnlyRead: nothing
-// booked here while the second copy saved its booking.
-enum class Entry { ForeignChangeKept, SaveFailed, SavedLater, OverwrittenAfterSave, OnlyRead };
+// then a second copy of the program saved its own booking over it. DeletedAfterSave:
+// saved, then another program deleted the file. OnlyRead: nothing booked here while the
+// second copy saved its booking.
+enum class Entry { ForeignChangeKept, SaveFailed, SavedLater, OverwrittenAfterSave, DeletedAfterSave, OnlyRead };
 // YesThenNoName: "Ja", then the save dialog is cancelled. NotAsked: the command must go
 // on without a question.
 enum class Reply { Yes, YesThenNoName, No, Cancel, NotAsked };
@@ -59,13 +60,16 @@ protected:
     void bookBread(Entry entry) {
         // The second copy read the ledger at the start, as this one did.
         const QByteArray secondCopy = fileBytes(defaultLedgerPath()) + "1\b7\u00013\bvom Laptop\n";
-        if (entry == Entry::OnlyRead || entry == Entry::OverwrittenAfterSave) {
-            if (entry == Entry::OverwrittenAfterSave) {
+        if (entry == Entry::OnlyRead || entry == Entry::OverwrittenAfterSave || entry == Entry::DeletedAfterSave) {
+            if (entry != Entry::OnlyRead) {
                 expectExpense("Brot", "3,20");
                 window().sbOutClick();
                 ASSERT_TRUE(fileBytes(defaultLedgerPath()).contains("Brot"));
             }
-            writeBytes(defaultLedgerPath(), secondCopy);
+            if (entry == Entry::DeletedAfterSave)
+                ASSERT_TRUE(QFile::remove(defaultLedgerPath()));
+            else
+                writeBytes(defaultLedgerPath(), secondCopy);
             return;
         }
         expectExpense("Brot", "3,20");
@@ -88,12 +92,7 @@ protected:
     // What the command itself asks once it goes on.
     void scriptCommand(Command command) {
         if (command == Command::Neu)
-            interaction().expectModal(
-                [](QDialog& dialog) {
-                    dynamic_cast<store::TqkInput&>(dialog).edInput->setText("Neu2024");
-                    return int(platform::mrOk);
-                },
-                "TqkInput");
+            expectInput("Neu2024");
         if (command == Command::Oeffnen)
             interaction().expectOpenFile(otherLedger());
     }
@@ -202,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"oeffnenOverwrittenCancel", Command::Oeffnen, Entry::OverwrittenAfterSave, Reply::Cancel},
                     Case{"wiederOeffnenOverwrittenYes", Command::WiederOeffnen, Entry::OverwrittenAfterSave, Reply::Yes},
                     Case{"schliessenOverwrittenNo", Command::Schliessen, Entry::OverwrittenAfterSave, Reply::No},
+                    Case{"closeWindowDeletedYes", Command::CloseWindow, Entry::DeletedAfterSave, Reply::Yes},
+                    Case{"beendenDeletedCancel", Command::Beenden, Entry::DeletedAfterSave, Reply::Cancel},
+                    Case{"oeffnenDeletedNo", Command::Oeffnen, Entry::DeletedAfterSave, Reply::No},
+                    Case{"schliessenDeletedCancel", Command::Schliessen, Entry::DeletedAfterSave, Reply::Cancel},
                     Case{"closeWindowAfterOnlyReading", Command::CloseWindow, Entry::OnlyRead, Reply::NotAsked},
                     Case{"schliessenAfterOnlyReading", Command::Schliessen, Entry::OnlyRead, Reply::NotAsked}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -11,7 +11,6 @@
 #include "ledger_rows.h"
 #include "output/fExport.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
@@ -229,12 +228,7 @@ TEST_F(LedgerFileSafety, NewThroughLinksToTheLedgerNotYetWrittenIsRefused) {
     createMainWindow();
     ASSERT_TRUE(QFile::link(late, homeDir() + "/zweiter.kvd"));
     ASSERT_TRUE(QFile::link(homeDir() + "/zweiter.kvd", homeDir() + "/erster.kvd"));
-    interaction().expectModal(
-        [&](QDialog& dialog) {
-            dynamic_cast<store::TqkInput&>(dialog).edInput->setText(homeDir() + "/erster.kvd");
-            return int(platform::mrOk);
-        },
-        "TqkInput");
+    expectInput(homeDir() + "/erster.kvd");
     interaction().expectMessage(platform::MessageKind::Information, "führt zur geöffneten Buchungsdatei");
     window().Neu1->trigger();
     EXPECT_FALSE(QFileInfo::exists(late));

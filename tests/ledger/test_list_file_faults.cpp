@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ledger/categories.h"
 #include "ledger/payees.h"
-#include "platform/form.h"
+#include "platform/regular_file.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -25,14 +25,6 @@ constexpr QFile::Permissions ReadWrite = QFile::ReadOwner | QFile::WriteOwner;
 
 class ListFileFaults : public MainWindowFixture {
 protected:
-    void expectInput(const QString& text) {
-        interaction().expectModal(
-            [text](QDialog& d) {
-                dynamic_cast<store::TqkInput&>(d).edInput->setText(text);
-                return int(platform::mrOk);
-            },
-            "TqkInput");
-    }
     // Two commands that each write the list file; `refusal`, when given, is the message
     // the first of them shows.
     void writeTwice(bool payees, const QString& refusal) {
@@ -91,6 +83,28 @@ TEST_F(ListFileFaults, AListFileThatCannotBeReadIsNamedOnceAndNeverWrittenOver) 
         }
         ASSERT_TRUE(QFile::setPermissions(path, ReadWrite));
         EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
+// A named pipe in a list file's place would hold the start, and every write, for ever:
+// it is named at start and left a pipe.
+TEST_F(ListFileFaults, AListFileThatIsAPipeIsNamedAndLeftAlone) {
+    for (const bool payees : {true, false}) {
+        SCOPED_TRACE(payees ? "payee file" : "category file");
+        closeMainWindow();
+        const QString path = payees ? ledger::payeeFilePath() : ledger::categoryFilePath();
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        interaction().expectMessage(MessageKind::Error,
+                                    QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. „%1“ ist keine "
+                                                   "gewöhnliche Datei, sondern eine benannte Pipe.")
+                                        .arg(path));
+        createMainWindow();
+        writeTwice(payees, QString());
+        closeMainWindow();
+        EXPECT_EQ(interaction().pendingSteps(), 0u);
+        EXPECT_EQ(platform::fileKind(path), platform::FileKind::NamedPipe);
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 

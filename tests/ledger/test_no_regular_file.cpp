@@ -15,7 +15,6 @@
 #include "ledger_rows.h"
 #include "platform/regular_file.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -115,12 +114,7 @@ TEST_P(PathOfNoLedger, IsRefusedBeforeItIsOpenedAndNamedWithWhatItIs) {
             w.mnu_Reopen->actions().first()->trigger();
             break;
         case Way::Neu:
-            interaction().expectModal(
-                [&](QDialog& dialog) {
-                    dynamic_cast<store::TqkInput&>(dialog).edInput->setText(path);
-                    return int(platform::mrOk);
-                },
-                "TqkInput");
+            expectInput(path);
             interaction().expectMessage(MessageKind::Error, "Die neue Buchungsdatei „" + path
                                                                 + "“ konnte nicht angelegt werden. " + what(c.odd, path));
             w.Neu1->trigger();

@@ -19,10 +19,8 @@
 #include "ledger/payees.h"
 #include "platform/collation.h"
 #include "platform/file_stamp.h"
-#include "platform/form.h"
 #include "platform/text_file.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -50,15 +48,6 @@ protected:
     // as seen).
     static QStringList namesIn(const QString& path) {
         return platform::decodeLines(fileBytes(path), 1);
-    }
-
-    void expectInput(const QString& text) {
-        interaction().expectModal(
-            [text](QDialog& d) {
-                dynamic_cast<store::TqkInput&>(d).edInput->setText(text);
-                return int(platform::mrOk);
-            },
-            "TqkInput");
     }
 
     void bookWithPayee(const QString& payee) {
@@ -362,6 +351,30 @@ TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysView) {
     EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Firma, Tierpark");
     EXPECT_EQ(joined(payeesShown()), "Amt, Firma, Tierpark");
     EXPECT_EQ(window().lbEmpfaenger->currentItem()->text(), "Firma");
+}
+
+// The same for the category view: the other copy's rename shows after this copy's next
+// category command, and the entry it added stays selected.
+TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysCategoryView) {
+    writeBytes(categoryFile(), listFile({"Amt", "Zoo"}));
+    createMainWindow();
+    window().bnKatClick();
+    OtherCopy other;
+    other.run([] {
+        ledger::LoadCategories();
+        ledger::renameCategory(store::CategoryList, "Zoo", "Tierpark");
+        ledger::SaveStdCategories();
+    });
+
+    expectInput("Garten");
+    window().bnAddMainkatClick();
+    QStringList shown;
+    for (int i = 0; i < window().TVKat->topLevelItemCount(); ++i)
+        shown.append(window().TVKat->topLevelItem(i)->text(0));
+    EXPECT_EQ(joined(shown), "Amt, Anfangsbestand, Garten, Tierpark");
+    EXPECT_EQ(sortedNames(namesIn(categoryFile())), sortedNames(shown));
+    ASSERT_NE(window().TVKat->currentItem(), nullptr);
+    EXPECT_EQ(window().TVKat->currentItem()->text(0), "Garten");
 }
 
 // Whether the thread is blocked in flock(2) right now.

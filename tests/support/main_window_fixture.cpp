@@ -8,6 +8,7 @@
 #include "ledger/fBeleg.h"
 #include "platform/ini_file.h"
 #include "store/data.h"
+#include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
 
 namespace {
@@ -74,6 +75,15 @@ void MainWindowFixture::expectExpense(const QString& text, const QString& amount
             return ScriptedInteraction::resultOf(dialog);
         },
         "TF_Beleg");
+}
+
+void MainWindowFixture::expectInput(const QString& text) {
+    interaction().expectModal(
+        [text](QDialog& shown) {
+            dynamic_cast<store::TqkInput&>(shown).edInput->setText(text);
+            return int(platform::mrOk);
+        },
+        "TqkInput");
 }
 
 bool MainWindowFixture::gridShows(const QString& text) {

@@ -35,6 +35,8 @@ protected:
     // Scripts the booking dialog of the next "Ausgabe buchen": text and amount typed as a
     // user would, then OK.
     void expectExpense(const QString& text, const QString& amount);
+    // Scripts the next input box (a new name, a renamed entry): `text` typed, then OK.
+    void expectInput(const QString& text);
     // Whether any cell of the bookings grid shows exactly this text.
     bool gridShows(const QString& text);
     // Writes one value into the settings file (before the window reads it).
