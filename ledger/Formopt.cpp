@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "ledger/fMain.h"
-#include "platform/file_failure.h"
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
 #include "platform/sanitize.h"
@@ -102,7 +101,7 @@ void Tfrm_options::bnChangeDesignClick() {
     const QString name = cbMenuDesign->currentText();
     ApplyStyle(name);
     if (!store::WriteIniString(QStringLiteral("Design"), QStringLiteral("Menu"), name))
-        platform::showError(this, platform::failedWriteMessage(SettingsNotSaved, store::SettingsFile));
+        platform::showError(this, store::SettingsNotWrittenMessage(SettingsNotSaved));
 }
 
 void Tfrm_options::bnOKClick() {
@@ -124,7 +123,7 @@ void Tfrm_options::bnOKClick() {
     store::RestoreLastLine = cbRestoreLastLine->isChecked();
 
     if (!settings.updateFile())
-        platform::showError(this, platform::failedWriteMessage(SettingsNotSaved, store::SettingsFile));
+        platform::showError(this, store::SettingsNotWrittenMessage(SettingsNotSaved));
     setModalResult(platform::mrOk);
 }
 

@@ -4,8 +4,6 @@
 
 #include "ledger/payees.h"
 #include "platform/collation.h"
-#include "platform/file_failure.h"
-#include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
@@ -70,7 +68,7 @@ void LoadCategories() {
     std::optional<QStringList> lines = readListFile(listPath, CategoryFile);
     // The seed stands in only for a missing list, never for one that cannot be read.
     if (!lines && !CategoryFile.unreadable && QFileInfo::exists(seedPath))
-        lines = platform::readTextLines(seedPath);
+        lines = platform::readTextLines(seedPath, platform::ListFileLimit);
     if (lines)
         replaceList(*lines);
     RemoveEmptyCategories();
@@ -83,10 +81,11 @@ void RemoveEmptyCategories() {
     }
 }
 
-bool SaveStdCategories() {
+bool SaveStdCategories(ListWriteTime when) {
     AddBookingCategories();  // also when the file cannot be read and stays unwritten
-    const ListSave saved =
-        saveListFile(categoryFilePath(), CategoryFile, store::CategoryList.items(), [](const QStringList& merged) {
+    return saveListFile(
+        categoryFilePath(), CategoryFile, store::CategoryList.items(),
+        [](const QStringList& merged) {
             replaceList(merged);
             RemoveEmptyCategories();
             AddBookingCategories();  // also those another copy deleted: the bookings use them
@@ -96,11 +95,8 @@ bool SaveStdCategories() {
             for (const QString& entry : store::CategoryList.items())
                 lines.append(cleanCategoryEntry(entry));
             return lines;
-        });
-    if (saved == ListSave::WriteFailed)
-        platform::showError(nullptr, QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden. %2")
-                                         .arg(categoryFilePath(), platform::writeFailure(categoryFilePath())));
-    return saved == ListSave::Written;
+        },
+        QStringLiteral("Die Kategoriendatei %1 konnte nicht gespeichert werden."), when);
 }
 
 void AddBookingCategories() {

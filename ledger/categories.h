@@ -34,8 +34,8 @@ void RemoveEmptyCategories();
 // Merges CategoryList with what other copies of the program wrote to "StdKat.dat" since
 // (see list_files.h), adds the bookings' categories and writes the file. False when the
 // file was not written: a failed write is reported to the user, and the list keeps
-// everything then.
-bool SaveStdCategories();
+// everything then, for the next write.
+bool SaveStdCategories(ListWriteTime when = ListWriteTime::Command);
 // Merges the bookings' categories into CategoryList without writing.
 void AddBookingCategories();
 // Whether a booking uses the category: a 'Main:Sub' is compared with the whole

@@ -224,8 +224,6 @@ QString NextFieldNr();
 
 // --- Categories and payees (fMain_categories.cpp) ---
 void RemoveEmptyCategories();
-// Merges the bookings' categories into CategoryList and writes "StdKat.dat".
-bool SaveStdCategories();
 void AddBookingCategories();
 // 'Main' or 'Main\Sub'; empty for no item.
 QString TreeItemPath(const QTreeWidgetItem* Item);

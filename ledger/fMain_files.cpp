@@ -265,7 +265,7 @@ bool TFrm_Main::saveLedgerAs()
     // The user chose to replace another file: what it held is no foreign change. The open
     // ledger under another name keeps its record, and its question.
     if (!platform::sameFile(name, store::CurrentFileName))
-        platform::forgetFileStamp(name);
+        platform::agreeToReplace(name);
     // Only a ledger that reached the new file is continued there.
     if (!store::SaveData(name, this))
         return false;

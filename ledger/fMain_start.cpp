@@ -6,10 +6,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "ledger/categories.h"
 #include "ledger/fMain.h"
 #include "ledger/payees.h"
-#include "platform/file_failure.h"
-#include "platform/file_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/interaction.h"
 #include "store/data.h"
@@ -19,7 +18,7 @@ namespace ledger {
 
 namespace {
 
-const QString SettingsNotWrittenMessage =
+const QString SettingsNotWritten =
     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
 const QString DefaultLedgerName = QStringLiteral("Kolvarent.kvd");
 constexpr int RecentFileSlots = 9;
@@ -54,6 +53,8 @@ void TFrm_Main::FormCreate() {
     store::BookingList = std::make_unique<store::TcsvList>(store::FieldSeparator, store::ValueSeparator);
 
     const platform::IniFile settings(store::SettingsFile);
+    if (settings.unreadable())
+        platform::showError(this, settings.unreadableMessage() + QStringLiteral(" Es gelten die Voreinstellungen."));
     store::ShowEmpf = settings.readBool(QStringLiteral("Optionen"), QStringLiteral("ShowEmpf"), true);
     store::PersonNames = settings.readString(QStringLiteral("Personen"), QStringLiteral("Namen"), QString());
     store::CurrencySymbol = settings.readString(QStringLiteral("Optionen"), QStringLiteral("Waehrung"), QStringLiteral("€"));
@@ -115,8 +116,8 @@ void TFrm_Main::openLastLedger() {
         return;
     }
     // A missing ledger is started new under that name; the first saved change writes it,
-    // unless a file has come there meanwhile (a drive mounted late, a synchronised folder).
-    platform::rememberFileAbsent(file);
+    // unless a file has come there meanwhile (a drive mounted late, a synchronised folder):
+    // that file is another program's (see file_stamp.h).
     osb2->setText(file);
     store::BookingList->NewcsvList(store::StdFieldNames);
     AddFirst();
@@ -195,10 +196,13 @@ void TFrm_Main::FormClose() {
     }
     settingsWritten = settings.updateFile() && settingsWritten;
 
-    // The categories are written whatever became of the settings.
-    SaveStdCategories();
+    // The lists are written whatever became of the settings; the payees only when a
+    // change of theirs is not yet in their file.
+    SaveStdCategories(ListWriteTime::Exit);
+    if (PayeeFile.unsaved)
+        savePayees(ListWriteTime::Exit);
     if (!settingsWritten)
-        platform::showWarning(this, platform::failedWriteMessage(SettingsNotWrittenMessage, store::SettingsFile));
+        platform::showWarning(this, settings.failedWriteMessage(SettingsNotWritten));
 }
 
 }  // namespace ledger

@@ -6,7 +6,6 @@
 #include "ledger/fRenameKonto.h"
 #include "ledger/persons.h"
 #include "platform/collation.h"
-#include "platform/file_failure.h"
 #include "platform/guard.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
@@ -58,9 +57,8 @@ void TF_Personen::SavePersonData() {
     const QString text = personsText();
     store::PersonNames = text;
     if (!store::WriteIniString(PersonsSection, PersonsKey, text))
-        platform::showError(this, platform::failedWriteMessage(
-                                      QStringLiteral("Die Personenliste konnte nicht gespeichert werden."),
-                                      store::SettingsFile));
+        platform::showError(this, store::SettingsNotWrittenMessage(
+                                      QStringLiteral("Die Personenliste konnte nicht gespeichert werden.")));
 }
 
 void TF_Personen::bnNewPersonClick() {

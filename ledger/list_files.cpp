@@ -1,7 +1,10 @@
 #include "ledger/list_files.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,43 +13,76 @@
 #include "platform/collation.h"
 #include "platform/file_failure.h"
 #include "platform/interaction.h"
+#include "platform/read_limit.h"
 #include "platform/text_file.h"
 
 namespace ledger {
 
 namespace {
 
-QSet<QByteArray> keysOf(const QStringList& names) {
-    QSet<QByteArray> keys;
-    keys.reserve(names.size());
-    for (const QString& name : names)
-        keys.insert(platform::collationKey(name));
-    return keys;
+// Each name's first spelling, by its collation key.
+QHash<QByteArray, QString> spellingsOf(const QStringList& names) {
+    QHash<QByteArray, QString> spellings;
+    spellings.reserve(names.size());
+    for (const QString& name : names) {
+        const QByteArray key = platform::collationKey(name);
+        if (!spellings.contains(key))
+            spellings.insert(key, name);
+    }
+    return spellings;
 }
 
 QString unreadableMessage(const QString& path, const QString& ending) {
     return (QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path) + ending + u' '
-            + platform::readFailure(path))
+            + platform::readFailure(path, platform::ListFileLimit))
         .trimmed();
+}
+
+enum class ListSave { Written, Unreadable, WriteFailed };
+
+ListSave mergeAndWrite(const QString& path, SharedListFile& known, const QStringList& mine,
+                       const std::function<QStringList(const QStringList& merged)>& adopt) {
+    const ListFileLock lock(path);
+    QStringList merged = mine;
+    if (QFileInfo::exists(path)) {
+        std::optional<QStringList> file = platform::readTextLines(path, platform::ListFileLimit);
+        if (!file)
+            return ListSave::Unreadable;  // writing now would drop every name the file holds
+        merged = mergeListNames(known.base, mine, *file);
+        // What the file held is known now, also should the write fail: a name deleted
+        // there later is then not taken for this copy's own.
+        known.base = std::move(*file);
+        known.unreadable = false;
+    }
+    const QStringList lines = adopt(merged);
+    if (!platform::writeTextLines(path, lines))
+        return ListSave::WriteFailed;
+    known.base = lines;
+    return ListSave::Written;
 }
 
 }  // namespace
 
-QStringList mergeListNames(const QSet<QByteArray>& base, const QStringList& mine, const QStringList& file) {
-    const QSet<QByteArray> inFile = keysOf(file);
+QStringList mergeListNames(const QStringList& base, const QStringList& mine, const QStringList& file) {
+    const QHash<QByteArray, QString> before = spellingsOf(base);
+    const QHash<QByteArray, QString> now = spellingsOf(file);
     QSet<QByteArray> held;
     QStringList merged;
     merged.reserve(mine.size() + file.size());
     for (const QString& name : mine) {
-        const QByteArray key = platform::collationKey(name);
-        if (base.contains(key) && !inFile.contains(key))
+        QByteArray key = platform::collationKey(name);
+        const auto known = before.constFind(key);
+        const auto inFile = now.constFind(key);
+        if (known != before.cend() && inFile == now.cend())
             continue;  // deleted elsewhere
-        held.insert(key);
-        merged.append(name);
+        // Respelled elsewhere ("aldi" to "Aldi") while this copy kept the old spelling.
+        const bool renamedThere = known != before.cend() && *inFile != *known && name == *known;
+        merged.append(renamedThere ? *inFile : name);
+        held.insert(std::move(key));
     }
     for (const QString& name : file) {
         const QByteArray key = platform::collationKey(name);
-        if (!base.contains(key) && !held.contains(key)) {
+        if (!before.contains(key) && !held.contains(key)) {
             held.insert(key);
             merged.append(name);  // added elsewhere
         }
@@ -58,36 +94,37 @@ std::optional<QStringList> readListFile(const QString& path, SharedListFile& kno
     known = SharedListFile{};
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    std::optional<QStringList> lines = platform::readTextLines(path);
+    std::optional<QStringList> lines = platform::readTextLines(path, platform::ListFileLimit);
     if (!lines) {
         known.unreadable = true;
         platform::showError(nullptr, unreadableMessage(path, QStringLiteral(".")));
         return std::nullopt;
     }
-    known.base = keysOf(*lines);
+    known.base = *lines;
     return lines;
 }
 
-ListSave saveListFile(const QString& path, SharedListFile& known, const QStringList& mine,
-                      const std::function<QStringList(const QStringList& merged)>& adopt) {
-    const ListFileLock lock(path);
-    QStringList merged = mine;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QStringList> file = platform::readTextLines(path);
-        if (!file) {
-            // Writing now would drop every name the file holds.
-            if (!known.unreadable)
-                platform::showError(nullptr, unreadableMessage(path, QStringLiteral(" und wird daher nicht überschrieben.")));
-            known.unreadable = true;
-            return ListSave::Unreadable;
-        }
-        merged = mergeListNames(known.base, mine, *file);
+bool saveListFile(const QString& path, SharedListFile& known, const QStringList& mine,
+                  const std::function<QStringList(const QStringList& merged)>& adopt, const QString& writeFailed,
+                  ListWriteTime when) {
+    const bool toldUnreadable = known.unreadable;
+    const ListSave saved = mergeAndWrite(path, known, mine, adopt);
+    // The lock is released: another copy may write while the user reads the message.
+    const bool lost = when == ListWriteTime::Exit && known.unsaved && saved != ListSave::Written;
+    known.unsaved = saved != ListSave::Written;
+    QString message;
+    if (saved == ListSave::Unreadable) {
+        known.unreadable = true;
+        if (!toldUnreadable || lost)
+            message = unreadableMessage(path, QStringLiteral(" und wird daher nicht überschrieben."));
+    } else if (saved == ListSave::WriteFailed) {
+        message = writeFailed.arg(path) + u' ' + platform::writeFailure(path);
     }
-    const QStringList lines = adopt(merged);
-    if (!platform::writeTextLines(path, lines))
-        return ListSave::WriteFailed;
-    known = SharedListFile{keysOf(lines), false};
-    return ListSave::Written;
+    if (lost)
+        message += QStringLiteral(" Ihre Änderungen an dieser Liste gehen mit dem Beenden des Programms verloren.");
+    if (!message.isEmpty())
+        platform::showError(nullptr, message);
+    return saved == ListSave::Written;
 }
 
 ListFileLock::ListFileLock(const QString& listPath) {

@@ -6,8 +6,6 @@
 
 #include "ledger/list_files.h"
 #include "platform/collation.h"
-#include "platform/file_failure.h"
-#include "platform/interaction.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 
@@ -35,20 +33,19 @@ bool loadPayees() {
     return QFileInfo::exists(path);
 }
 
-bool savePayees() {
-    const ListSave saved = saveListFile(payeeFilePath(), PayeeFile, store::PayeeList, [](const QStringList& merged) {
-        store::PayeeList = merged;
-        // A name with a line break would become two payees on the next start.
-        QStringList lines;
-        lines.reserve(merged.size());
-        for (const QString& payee : merged)
-            lines.append(cleanListLine(payee));
-        return lines;
-    });
-    if (saved == ListSave::WriteFailed)
-        platform::showError(nullptr, QStringLiteral("Die Empfängerliste %1 konnte nicht gespeichert werden. %2")
-                                         .arg(payeeFilePath(), platform::writeFailure(payeeFilePath())));
-    return saved == ListSave::Written;
+bool savePayees(ListWriteTime when) {
+    return saveListFile(
+        payeeFilePath(), PayeeFile, store::PayeeList,
+        [](const QStringList& merged) {
+            store::PayeeList = merged;
+            // A name with a line break would become two payees on the next start.
+            QStringList lines;
+            lines.reserve(merged.size());
+            for (const QString& payee : merged)
+                lines.append(cleanListLine(payee));
+            return lines;
+        },
+        QStringLiteral("Die Empfängerliste %1 konnte nicht gespeichert werden."), when);
 }
 
 QString cleanListLine(const QString& name) {

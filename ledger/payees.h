@@ -19,8 +19,8 @@ QString payeeFilePath();  // DataDir + "Empfaenger.dat"
 bool loadPayees();
 // Merges PayeeList with what other copies of the program wrote to "Empfaenger.dat"
 // since (see list_files.h) and writes it. False when the file was not written: a failed
-// write is reported to the user, and the list keeps everything then.
-bool savePayees();
+// write is reported to the user, and the list keeps everything then, for the next write.
+bool savePayees(ListWriteTime when = ListWriteTime::Command);
 // A name made fit for one line of a list file (payees, categories): control
 // characters, line breaks included, become blanks.
 QString cleanListLine(const QString& name);

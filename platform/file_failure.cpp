@@ -57,7 +57,7 @@ QString notRegularFile(const QString& path) {
     return {};
 }
 
-QString readFailure(const QString& path) {
+QString readFailure(const QString& path, qint64 limit) {
     if (QString odd = notRegularFile(path); !odd.isEmpty())
         return odd;
     // Non-blocking: should a pipe have taken the file's place meanwhile, fstat tells.
@@ -68,6 +68,10 @@ QString readFailure(const QString& path) {
     if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
         ::close(fd);
         return notRegularFile(path);
+    }
+    if (QString tooLarge = tooLargeToRead(qint64(status.st_size), limit); !tooLarge.isEmpty()) {
+        ::close(fd);
+        return tooLarge;
     }
     // A bad block shows only when it is reached.
     char buffer[65536];

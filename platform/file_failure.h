@@ -4,15 +4,17 @@
 
 #include <QString>
 
+#include "platform/read_limit.h"
+
 namespace platform {
 
 // Why nothing can be read or written at path because something other than a regular
 // file stands there ("„/a/b.kvd“ ist keine gewöhnliche Datei, sondern eine benannte
 // Pipe."); empty for a regular file or none at all. Opens nothing.
 QString notRegularFile(const QString& path);
-// Why the file cannot be read; empty when it can be read to its end. Opens a regular
-// file only.
-QString readFailure(const QString& path);
+// Why the file cannot be read; empty when it can be read to its end. A file larger than
+// `limit` (see read_limit.h) is named so without being read. Opens a regular file only.
+QString readFailure(const QString& path, qint64 limit = memoryReadLimit());
 // Why no file can be written at path, asked after a write failed: looks at what stands
 // there, tries what a save does first, a new file beside it, and looks at the room left
 // on the disk. Opens nothing at path.

@@ -2,6 +2,10 @@
 // What this program last read from or wrote to each file: its size, modification time
 // and a hash of its bytes. Lets a writer notice that another program changed the file
 // in the meantime, without locking it.
+//
+// Records are kept per file (device and inode), not per name: a symbolic link or a
+// hard link to a file shares its record, and a name that now leads to another file
+// (a link pointed elsewhere, a file replaced by another) finds no record there.
 
 #include <QByteArrayView>
 #include <QString>
@@ -11,28 +15,32 @@ class QFileDevice;
 
 namespace platform {
 
-// Records are kept per file, not per spelling: a path through a symbolic link shares
-// the record of the file it leads to (see file_identity.h).
-
 // Whether this program read the bytes it records, or wrote them.
 enum class FileStampOf { Read, Write };
 
-// Modification time of an open file in nanoseconds; nullopt when it cannot be asked.
-std::optional<qint64> modificationTime(const QFileDevice& file);
-// Records that the file at path held exactly these bytes at that modification time.
-void rememberFileStamp(const QString& path, qint64 modifiedNs, QByteArrayView bytes, FileStampOf how);
-// Records that no file stood at path, as for a ledger started under the name of one that
-// is missing: a file that appears there later is another program's.
-void rememberFileAbsent(const QString& path);
-// Whether the file on disk differs from what was last read or written there. False
-// when nothing was recorded for the path or the file is gone: nothing would be lost.
-// Reads the file only when size and time cannot decide; something that is no regular
-// file any more counts as changed and is not opened.
+// The file an open handle reads or writes, and its modification time in nanoseconds.
+struct OpenFileState {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+};
+
+// Asked of the open handle, so it names the file read or written even should the name
+// lead elsewhere meanwhile; nullopt when it cannot be asked.
+std::optional<OpenFileState> openFileState(const QFileDevice& file);
+// Records that the file opened at path held exactly these bytes in that state.
+void rememberFileStamp(const QString& path, const OpenFileState& state, QByteArrayView bytes, FileStampOf how);
+// Whether writing to path would lose something another program put there: the file it
+// leads to differs from what was last read or written there, or is one this program
+// never read or wrote. False when no file is there. Reads the file only when size and
+// time cannot decide; something that is no regular file counts as changed and is not
+// opened.
 bool changedOnDisk(const QString& path);
-// Whether what this program last wrote to the file is no longer there: its last record
-// of the file is a write, and the file has changed or is gone since.
+// Whether what this program last wrote where path leads is no longer there: its last
+// use of that place was a write, and the file there has changed or is gone since.
 bool changedSinceWritten(const QString& path);
-// Drops the record, for a file the user has just agreed to replace.
-void forgetFileStamp(const QString& path);
+// The user agreed to replace the file at path as it stands now: a write there asks
+// nothing more unless the file changes again.
+void agreeToReplace(const QString& path);
 
 }  // namespace platform

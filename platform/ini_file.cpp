@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "platform/file_failure.h"
 #include "platform/formats.h"
+#include "platform/read_limit.h"
+#include "platform/regular_file.h"
 #include "platform/sanitize.h"
 #include "platform/text_file.h"
 
@@ -38,8 +41,10 @@ QString cleanName(const QString& name) { return lineBreaksToBlank(name).trimmed(
 }  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path) {
-    if (auto lines = readTextLines(path))
+    if (auto lines = readTextLines(path, ListFileLimit))
         m_lines = std::move(*lines);
+    else
+        m_unreadable = fileKind(path) == FileKind::Regular;
 }
 
 int IniFile::findSection(const QString& section) const {
@@ -126,10 +131,22 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 bool IniFile::updateFile() {
     if (!m_modified)
         return true;
+    if (m_unreadable)
+        return false;
     if (!writeTextLines(m_path, m_lines))
         return false;
     m_modified = false;
     return true;
+}
+
+QString IniFile::unreadableMessage() const {
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden und wird daher nicht überschrieben. %2")
+        .arg(m_path, readFailure(m_path, ListFileLimit))
+        .trimmed();
+}
+
+QString IniFile::failedWriteMessage(const QString& sentence) const {
+    return m_unreadable ? sentence + u' ' + unreadableMessage() : platform::failedWriteMessage(sentence, m_path);
 }
 
 }  // namespace platform

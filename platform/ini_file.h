@@ -9,7 +9,13 @@ namespace platform {
 
 class IniFile {
 public:
-    explicit IniFile(const QString& path);  // loads; a missing file reads as empty
+    // Loads; a missing file reads as empty, and so does one that cannot be read (see
+    // unreadable()).
+    explicit IniFile(const QString& path);
+
+    // The file exists but could not be read (no permission, far too large): it is never
+    // written over by settings that were not read from it.
+    bool unreadable() const { return m_unreadable; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
@@ -20,8 +26,13 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);
 
     bool isModified() const { return m_modified; }
-    // Writes the file when it was changed; false when that write failed.
+    // Writes the file when it was changed; false when that write failed or the file
+    // could not be read.
     bool updateFile();
+    // That an unreadable file is not written over, and why it cannot be read.
+    QString unreadableMessage() const;
+    // The caller's sentence that the settings were not written, and why.
+    QString failedWriteMessage(const QString& sentence) const;
     QString path() const { return m_path; }
 
 private:
@@ -31,6 +42,7 @@ private:
     QString m_path;
     QStringList m_lines;
     bool m_modified = false;
+    bool m_unreadable = false;
 };
 
 }  // namespace platform

@@ -7,12 +7,14 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <vector>
 #include <unistd.h>
 
 #include "platform/file_stamp.h"
 #include "platform/parts.h"
+#include "platform/read_limit.h"
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -134,11 +136,11 @@ bool replaceThroughTemporary(QSaveFile& file, const QString& path, const QByteAr
         file.cancelWriting();  // the temporary file goes with `file`
         return false;
     }
-    const auto time = modificationTime(file);  // renaming keeps it
+    const auto state = openFileState(file);  // renaming keeps inode and time
     if (!file.commit())
         return false;
-    if (time)
-        rememberFileStamp(path, *time, bytes, FileStampOf::Write);
+    if (state)
+        rememberFileStamp(path, *state, bytes, FileStampOf::Write);
     return true;
 }
 
@@ -152,14 +154,14 @@ bool putAtStart(QFile& file, const QByteArray& bytes) {
 bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
     QFile file;
     // Unbuffered: after a failed write no stale buffer may reach the file later.
-    if (!openRegularFile(file, path, QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!openRegularFile(file, path, QIODevice::ReadWrite | QIODevice::Unbuffered) || file.size() > memoryReadLimit())
         return false;
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
     if (putAtStart(file, bytes)) {
-        if (const auto time = modificationTime(file))
-            rememberFileStamp(path, *time, bytes, FileStampOf::Write);
+        if (const auto state = openFileState(file))
+            rememberFileStamp(path, *state, bytes, FileStampOf::Write);
         return true;
     }
     file.unsetError();
@@ -218,17 +220,22 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QByteArray> readFileBytes(const QString& path) {
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 limit) {
     QFile file;
-    if (!openRegularFile(file, path))
+    if (!openRegularFile(file, path) || file.size() > limit)
         return std::nullopt;
     // Asked before reading: a change made while we read gives a newer time.
-    const auto time = modificationTime(file);
-    QByteArray bytes = file.readAll();
+    const auto state = openFileState(file);
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // the memory is taken by others: not read, as a file too large
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    if (time)
-        rememberFileStamp(path, *time, bytes, FileStampOf::Read);
+    if (state)
+        rememberFileStamp(path, *state, bytes, FileStampOf::Read);
     return bytes;
 }
 
@@ -242,8 +249,8 @@ std::optional<QByteArray> readFileHead(const QString& path, qsizetype size) {
     return head;
 }
 
-std::optional<QStringList> readTextLines(const QString& path) {
-    const std::optional<QByteArray> bytes = readFileBytes(path);
+std::optional<QStringList> readTextLines(const QString& path, qint64 limit) {
+    const std::optional<QByteArray> bytes = readFileBytes(path, limit);
     if (!bytes)
         return std::nullopt;
     return decodeLines(*bytes, partsFor(size_t(countLineFeeds(*bytes)), LinesPerPart));

@@ -13,16 +13,18 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/read_limit.h"
+
 namespace platform {
 
 // Every read and write takes regular files only (see regular_file.h): a folder, named
 // pipe, device or socket fails at once, before it is opened.
 
 // Lines of the file; a final line break adds no empty line. nullopt when the file
-// cannot be opened or read.
-std::optional<QStringList> readTextLines(const QString& path);
+// cannot be opened or read, or is larger than `limit` bytes (see read_limit.h).
+std::optional<QStringList> readTextLines(const QString& path, qint64 limit = memoryReadLimit());
 // The file's bytes, with the same guarantees.
-std::optional<QByteArray> readFileBytes(const QString& path);
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 limit = memoryReadLimit());
 // At most `size` bytes from the file's start, for a look at a file that may be large.
 // Leaves no record of the file (see file_stamp.h).
 std::optional<QByteArray> readFileHead(const QString& path, qsizetype size);

@@ -30,6 +30,9 @@ QString ReadIniString(const QString& section, const QString& ident, const QStrin
 bool WriteIniString(const QString& section, const QString& ident, const QString& value);
 int ReadIniInteger(const QString& section, const QString& ident, int defaultValue);
 bool WriteIniInteger(const QString& section, const QString& ident, int value);
+// After a failed settings write: the caller's sentence and why the settings file was not
+// written (one that cannot be read is never written over).
+QString SettingsNotWrittenMessage(const QString& sentence);
 
 // Stores the normal-state bounds and the state; a minimised window stores nothing.
 // False when the settings file could not be written.

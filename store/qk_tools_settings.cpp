@@ -28,4 +28,8 @@ bool WriteIniInteger(const QString& section, const QString& ident, int value) {
     return WriteIniString(section, ident, QString::number(value));
 }
 
+QString SettingsNotWrittenMessage(const QString& sentence) {
+    return platform::IniFile(SettingsFile).failedWriteMessage(sentence);
+}
+
 }  // namespace store

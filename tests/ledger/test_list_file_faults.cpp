@@ -25,8 +25,8 @@ constexpr QFile::Permissions ReadWrite = QFile::ReadOwner | QFile::WriteOwner;
 
 class ListFileFaults : public MainWindowFixture {
 protected:
-    // Two commands that each write the list file; `refusal`, when given, is the message
-    // the first of them shows.
+    // Two commands that each write the list file, and the exit, which tells that their
+    // names are lost; `refusal`, when given, is the message the first of them shows.
     void writeTwice(bool payees, const QString& refusal) {
         const auto refused = [&] {
             if (!refusal.isEmpty())
@@ -44,8 +44,9 @@ protected:
             expectInput("Garten");
             refused();
             window().bnAddMainkatClick();
-            closeMainWindow();
         }
+        interaction().expectMessage(MessageKind::Error, "gehen mit dem Beenden des Programms verloren");
+        closeMainWindow();
     }
 };
 
@@ -114,8 +115,8 @@ TEST_F(ListFileFaults, AFailedListWriteSaysWhy) {
         QString path;
         std::function<bool()> save;
     } cases[] = {
-        {"Empfängerliste", ledger::payeeFilePath(), ledger::savePayees},
-        {"Kategoriendatei", ledger::categoryFilePath(), ledger::SaveStdCategories},
+        {"Empfängerliste", ledger::payeeFilePath(), [] { return ledger::savePayees(); }},
+        {"Kategoriendatei", ledger::categoryFilePath(), [] { return ledger::SaveStdCategories(); }},
     };
     store::PayeeList = {"Amt"};
     store::CategoryList.add("Auto");

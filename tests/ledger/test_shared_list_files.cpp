@@ -153,10 +153,8 @@ TEST_F(SharedListFiles, NamesTheOtherCopyWroteAreKeptWhenThisOneWrites) {
         SCOPED_TRACE(command);
         closeMainWindow();
         // This copy starts afresh: nothing read or written before.
-        for (const QString& file : {payeeFile(), categoryFile()}) {
+        for (const QString& file : {payeeFile(), categoryFile()})
             QFile::remove(file);
-            platform::forgetFileStamp(file);
-        }
         store::PayeeList.clear();
         const QString path = payees ? payeeFile() : categoryFile();
         if (!atStart.isEmpty())
@@ -205,7 +203,6 @@ TEST_F(SharedListFiles, PayeeCommandsKeepPayeesTheViewDidNotShowYet) {
         SCOPED_TRACE(command);
         closeMainWindow();
         QFile::remove(payeeFile());
-        platform::forgetFileStamp(payeeFile());
         store::PayeeList.clear();
         writeBytes(payeeFile(), listFile({"Amt", "Zoo"}));
         createMainWindow();
@@ -240,13 +237,13 @@ TEST(ListMerge, NamesFollowWhatEachCopyAddedAndDeleted) {
         {"added on both sides in another letter case", {"Zoo"}, {"Zoo", "bäckerei"}, {"Zoo", "Bäckerei"}, {"Zoo", "bäckerei"}},
         {"emptied elsewhere while added here", {"Amt"}, {"Amt", "Firma"}, {}, {"Firma"}},
         {"never read", {}, {"Firma"}, {"Amt", "firma"}, {"Firma", "Amt"}},
+        {"respelled elsewhere", {"aldi", "Zoo"}, {"aldi", "Zoo"}, {"Aldi", "Zoo"}, {"Aldi", "Zoo"}},
+        {"respelled here", {"aldi", "Zoo"}, {"Zoo", "Aldi"}, {"aldi", "Zoo"}, {"Zoo", "Aldi"}},
+        {"respelled on both sides", {"aldi"}, {"Aldi"}, {"ALDI"}, {"Aldi"}},
+        {"composed elsewhere", {"Cafe\u0301"}, {"Cafe\u0301"}, {"Café"}, {"Café"}},
     };
-    for (const auto& c : cases) {
-        QSet<QByteArray> base;
-        for (const QString& name : c.base)
-            base.insert(platform::collationKey(name));
-        EXPECT_EQ(joined(ledger::mergeListNames(base, c.mine, c.file)), joined(c.merged)) << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(joined(ledger::mergeListNames(c.base, c.mine, c.file)), joined(c.merged)) << c.what;
 }
 
 // Both copies read "Amt" and "Zoo"; the other one adds "Bäckerei Neu", then this one

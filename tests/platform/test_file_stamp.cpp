@@ -1,16 +1,19 @@
 // Noticing that another program changed a file since this one read or wrote it.
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/file_stamp.h"
 #include "platform/text_file.h"
 #include "tests/support/test_files.h"
 
 using namespace platform;
+using testing_files::fileBytes;
 using testing_files::writeBytes;
 
 namespace {
@@ -59,17 +62,67 @@ TEST(FileStamp, TellsAForeignChangeFromAMereTouch) {
     }
 }
 
-TEST(FileStamp, AFileNeverReadOrWrittenOrForgottenCountsAsUnchanged) {
+// A file this program never read or wrote holds what another program put there, until
+// the user agrees to replace it as it stands.
+TEST(FileStamp, AFileNeverReadOrWrittenCountsAsChangedUntilAgreedTo) {
     QTemporaryDir dir;
     const QString path = dir.filePath("fremd.kvd");
     writeBytes(path, "fremd\n");
+    EXPECT_TRUE(changedOnDisk(path));
+    agreeToReplace(path);
     EXPECT_FALSE(changedOnDisk(path));
-
-    ASSERT_TRUE(readTextLines(path));
     writeBytes(path, "ganz anders\n");
     EXPECT_TRUE(changedOnDisk(path));
-    forgetFileStamp(path);
-    EXPECT_FALSE(changedOnDisk(path));
+    EXPECT_FALSE(changedOnDisk(dir.filePath("neu.kvd"))) << "no file there: nothing to lose";
+}
+
+// The record belongs to the file, whatever name leads to it: a name that now leads to
+// another file finds no record of its own there.
+TEST(FileStamp, ANameLeadingToAnotherFileCountsAsChanged) {
+    const struct {
+        const char* name;
+        std::function<void(const QDir& dir)> act;
+        const char* asked;  // the name a save would write to
+        bool changed;
+    } cases[] = {
+        {"the link pointed at another ledger",
+         [](const QDir& d) {
+             QFile::remove(d.filePath("aktuell.kvd"));
+             ASSERT_TRUE(QFile::link("2027.kvd", d.filePath("aktuell.kvd")));
+         },
+         "aktuell.kvd", true},
+        {"the link replaced by a regular file",
+         [](const QDir& d) {
+             QFile::remove(d.filePath("aktuell.kvd"));
+             writeBytes(d.filePath("aktuell.kvd"), "Zeile 2027\n");
+         },
+         "aktuell.kvd", true},
+        {"the ledger replaced by a copy of its bytes",
+         [](const QDir& d) {
+             writeBytes(d.filePath("kopie"), fileBytes(d.filePath("2026.kvd")));
+             ASSERT_TRUE(QFile::remove(d.filePath("2026.kvd")));
+             ASSERT_TRUE(QFile::rename(d.filePath("kopie"), d.filePath("2026.kvd")));
+         },
+         "aktuell.kvd", false},
+        {"the ledger changed in place, seen through a hard link",
+         [](const QDir& d) { writeBytes(d.filePath("2026.kvd"), "Zeile 2026 geändert\n"); },
+         "zweitname.kvd", true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir temporary;
+        const QDir dir(temporary.path());
+        writeBytes(dir.filePath("2027.kvd"), "Zeile 2027\n");
+        ASSERT_TRUE(writeTextLines(dir.filePath("2026.kvd"), {"Zeile 2026"}));
+        ASSERT_TRUE(QFile::link("2026.kvd", dir.filePath("aktuell.kvd")));
+        ASSERT_EQ(::link(QFile::encodeName(dir.filePath("2026.kvd")).constData(),
+                         QFile::encodeName(dir.filePath("zweitname.kvd")).constData()),
+                  0);
+        EXPECT_FALSE(changedOnDisk(dir.filePath("aktuell.kvd"))) << c.name << " before";
+        EXPECT_FALSE(changedOnDisk(dir.filePath("zweitname.kvd"))) << c.name << " before";
+
+        c.act(dir);
+        EXPECT_EQ(changedOnDisk(dir.filePath(c.asked)), c.changed) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/text_file.h"
 #include "store/data.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/scripted_interaction.h"
@@ -65,6 +66,7 @@ TEST_F(DataSave, FullDiskIsReportedAndKeepsTheOldLedger) {
     const QByteArray old = QByteArray("@csv-trevanik-file\n@csv-fielddef\n@csv-datalist\n");
     for (const int rows : {60, 3000}) {  // inside the write buffer and beyond it
         writeBytes(file, old);
+        ASSERT_TRUE(platform::readFileBytes(file));  // the ledger this program opened
         for (int i = BookingList->DataList.size(); i < rows; ++i)
             BookingList->DataList.append(BookingList->DataList.first());
         ScriptedInteractionScope scripted;
@@ -102,10 +104,8 @@ TEST_F(DataSave, LedgerThatWasReadIsCheckedToo) {
     ASSERT_TRUE(BookingList->ReadcsvFile(file, QString()));
     EXPECT_TRUE(SaveData(file));  // unchanged on disk: no question
 
-    TcsvList other;
-    ASSERT_TRUE(other.ReadcsvFile(file, QString()));
-    other.DataList.append("1\b2");
-    ASSERT_TRUE(other.SavecsvFile(file + ".tmp"));
+    // Another program puts a longer ledger in its place.
+    writeBytes(file + ".tmp", fileBytes(file) + "1\b2\n");
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::rename(file + ".tmp", file));
     scripted->expectQuestion(false, foreignChange, platform::QuestionIcon::Warning);

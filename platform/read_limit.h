@@ -1,0 +1,21 @@
+#pragma once
+// How large a file may be before a read refuses it: no file may end the program by
+// being larger than the memory its text would take.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// A list or settings file holds names and a few settings; one this large is no such file.
+inline constexpr qint64 ListFileLimit = qint64(64) << 20;
+
+// The largest file whose text this machine's memory holds once read and decoded into
+// lines (a quarter of its memory: bytes, text and rows together take about four times
+// the file).
+qint64 memoryReadLimit();
+
+// Why a file of `size` bytes is not read under `limit`; empty when it fits.
+QString tooLargeToRead(qint64 size, qint64 limit);
+
+}  // namespace platform
