@@ -3,12 +3,15 @@
 // those it deleted, so that neither drops the other's names nor brings back a name the
 // other deleted; and the two take turns to write.
 
+#include <QDir>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -372,6 +376,158 @@ TEST_F(SharedListFiles, ARenameByTheOtherCopyReachesThisCopysCategoryView) {
     EXPECT_EQ(sortedNames(namesIn(categoryFile())), sortedNames(shown));
     ASSERT_NE(window().TVKat->currentItem(), nullptr);
     EXPECT_EQ(window().TVKat->currentItem()->text(0), "Garten");
+}
+
+// This copy respells a name ("aldi" to "Aldi"); the other copy's next write takes the new
+// spelling instead of writing the old one back, and this copy's next write keeps it.
+TEST_F(SharedListFiles, ARespellingSurvivesTheOtherCopysNextWrite) {
+    const struct {
+        const char* command;
+        bool payees;  // else categories
+        QString before, after, addedElsewhere, addedHere;
+    } commands[] = {
+        {"\"Empfänger bearbeiten\"", true, "aldi", "Aldi", "Firma", "Post"},
+        {"\"Kategorie bearbeiten\"", false, "hobby", "Hobby", "Garten", "Reisen"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        closeMainWindow();
+        const QString path = c.payees ? payeeFile() : categoryFile();
+        writeBytes(path, listFile({c.before, "Zoo"}));
+        createMainWindow();
+        OtherCopy other;
+        other.run([] {
+            ledger::loadPayees();
+            ledger::LoadCategories();
+        });
+        const auto add = [&](const QString& name) {
+            if (c.payees) {
+                store::PayeeList.append(name);  // as the booking dialog does
+                ledger::savePayees();
+            } else {
+                store::CategoryList.add(name);
+                ledger::SaveStdCategories();
+            }
+        };
+
+        if (c.payees) {
+            window().bnEmpfClick();
+            selectPayee(c.before);
+            expectInput(c.after);
+            window().bnEditEmpfClick();
+        } else {
+            window().bnKatClick();
+            selectCategory(c.before);
+            expectInput(c.after);
+            window().bnKatEditClick();
+        }
+        other.run([&] { add(c.addedElsewhere); });
+        EXPECT_TRUE(namesIn(path).contains(c.after)) << joined(namesIn(path));
+        EXPECT_FALSE(namesIn(path).contains(c.before)) << joined(namesIn(path));
+        EXPECT_TRUE((c.payees ? other.payees() : other.categories()).contains(c.after));
+
+        add(c.addedHere);
+        EXPECT_TRUE(namesIn(path).contains(c.after)) << joined(namesIn(path));
+        EXPECT_FALSE(namesIn(path).contains(c.before)) << joined(namesIn(path));
+    }
+}
+
+// The other copy adds "Y"; this copy's write fails (a full disk) after it took "Y" in; the
+// other copy deletes "Y". This copy knows the file held "Y", so its next write does not
+// take "Y" for its own addition and bring it back.
+TEST_F(SharedListFiles, ANameDeletedElsewhereAfterAFailedWriteStaysDeleted) {
+    writeBytes(payeeFile(), listFile({"Amt"}));
+    createMainWindow();
+    OtherCopy other;
+    other.run([] {
+        ledger::loadPayees();
+        store::PayeeList.append("Y");
+        ledger::savePayees();
+    });
+
+    window().bnEmpfClick();
+    expectInput("Firma");
+    interaction().expectMessage(platform::MessageKind::Error, "Die Empfängerliste " + payeeFile() + " konnte nicht gespeichert werden.");
+    {
+        testing_files::FileSizeLimit fullDisk(2);
+        window().bnNewEmpfClick();
+    }
+    ASSERT_EQ(joined(store::PayeeList), "Amt, Firma, Y");
+
+    other.run([] {
+        ledger::deletePayee(store::PayeeList, "Y");
+        ledger::savePayees();
+    });
+    expectInput("Garage");
+    window().bnNewEmpfClick();
+    EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Firma, Garage");
+    EXPECT_EQ(joined(store::PayeeList), "Amt, Firma, Garage");
+}
+
+// A payee added while its file could not be read (it was a folder for a while) is written
+// at exit, once the file can be read again, beside the names the other copy wrote.
+TEST_F(SharedListFiles, APayeeAddedWhileTheFileCouldNotBeReadIsWrittenAtExit) {
+    writeBytes(payeeFile(), listFile({"Amt"}));
+    createMainWindow();
+    const QString away = payeeFile() + ".weg";
+    ASSERT_TRUE(QFile::rename(payeeFile(), away));
+    ASSERT_TRUE(QDir().mkdir(payeeFile()));
+
+    window().bnEmpfClick();
+    expectInput("Firma");
+    interaction().expectMessage(platform::MessageKind::Error, "kann nicht gelesen werden und wird daher nicht überschrieben.");
+    window().bnNewEmpfClick();
+    ASSERT_TRUE(QDir().rmdir(payeeFile()));
+    writeBytes(payeeFile(), listFile({"Amt", "Bäckerei"}));  // the other copy's write meanwhile
+    QFile::remove(away);
+
+    closeMainWindow();
+    EXPECT_EQ(joined(namesIn(payeeFile())), "Amt, Firma, Bäckerei");
+}
+
+// Whether another copy could take the list file's lock right now.
+bool lockIsFree(const QString& listPath) {
+    const int fd = ::open(QFile::encodeName(listPath + ".lock").constData(), O_RDWR | O_CLOEXEC);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return free;
+}
+
+// While a message about the payee file waits for the user, the other copy's payee
+// commands, bookings and exit must not wait for this copy's lock.
+TEST_F(SharedListFiles, NoLockIsHeldWhileAMessageWaitsForTheUser) {
+    const struct {
+        const char* fault;
+        QString message;
+        std::function<void()> addPayee;
+    } faults[] = {
+        {"the file became a folder", "kann nicht gelesen werden und wird daher nicht überschrieben.",
+         [this] {
+             QFile::remove(payeeFile());
+             ASSERT_TRUE(QDir().mkdir(payeeFile()));
+             window().bnNewEmpfClick();
+             ASSERT_TRUE(QDir().rmdir(payeeFile()));
+         }},
+        {"the write failed", "konnte nicht gespeichert werden.",
+         [this] {
+             testing_files::FileSizeLimit fullDisk(2);
+             window().bnNewEmpfClick();
+         }},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.fault);
+        closeMainWindow();
+        writeBytes(payeeFile(), listFile({"Amt"}));
+        createMainWindow();
+        window().bnEmpfClick();
+        expectInput("Firma");
+        bool freeWhileShown = false;
+        interaction().expectMessage(platform::MessageKind::Error, f.message,
+                                    [&] { freeWhileShown = lockIsFree(payeeFile()); });
+        f.addPayee();
+        EXPECT_TRUE(freeWhileShown);
+    }
 }
 
 // Whether the thread is blocked in flock(2) right now.

@@ -75,6 +75,7 @@ struct ScriptedInteraction::Step {
     platform::Answer threeWayAnswer = platform::Answer::Cancel;
     ModalAnswer modalAnswer;
     std::function<void(QPrinter&)> printerSetup;
+    std::function<void()> whileShown;
 
     QString describe() const {
         switch (kind) {
@@ -126,8 +127,11 @@ ScriptedInteraction& ScriptedInteraction::expectModalClick(const QString& button
         dialogName);
 }
 
-ScriptedInteraction& ScriptedInteraction::expectMessage(MessageKind kind, const QString& textPart) {
-    addStep(Message, textPart).messageKind = kind;
+ScriptedInteraction& ScriptedInteraction::expectMessage(MessageKind kind, const QString& textPart,
+                                                        std::function<void()> whileShown) {
+    Step& step = addStep(Message, textPart);
+    step.messageKind = kind;
+    step.whileShown = std::move(whileShown);
     return *this;
 }
 
@@ -230,6 +234,8 @@ void ScriptedInteraction::message(MessageKind kind, QWidget*, const QString& tex
     if (step->messageKind != kind || !text.contains(step->text))
         ADD_FAILURE() << "Shown " << qPrintable(messageKindName(kind)) << " box \"" << qPrintable(text)
                       << "\"; scripted: " << qPrintable(step->describe());
+    if (step->whileShown)
+        step->whileShown();
 }
 
 bool ScriptedInteraction::askYesNo(QWidget*, const QString& text, platform::QuestionIcon icon,

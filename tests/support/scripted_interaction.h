@@ -49,7 +49,9 @@ public:
     // the result is then the dialog's own (see resultOf).
     ScriptedInteraction& expectModalClick(const QString& buttonName, const QString& dialogName = {});
     // The next message box; `textPart` must be contained in its text when given.
-    ScriptedInteraction& expectMessage(platform::MessageKind kind, const QString& textPart = {});
+    // `whileShown` runs while the box waits for the user, as another program would.
+    ScriptedInteraction& expectMessage(platform::MessageKind kind, const QString& textPart = {},
+                                       std::function<void()> whileShown = {});
     ScriptedInteraction& expectQuestion(bool answerYes, const QString& textPart = {},
                                         platform::QuestionIcon icon = platform::QuestionIcon::Question);
     // The next Ja/Nein/Abbrechen question.
