@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ledger/payees.h"
+#include "ledger/split_parts.h"
 #include "platform/collation.h"
 #include "platform/file_failure.h"
 #include "platform/interaction.h"
@@ -106,9 +107,11 @@ bool SaveStdCategories() {
 void AddBookingCategories() {
     if (!store::BookingList)
         return;
-    // The list ignores the categories it holds already.
+    // The list ignores the categories it holds already. "Splittbuchung" only marks a
+    // split booking, whose parts carry the categories: it is no category to offer.
     for (const QString& category : store::BookingList->categoriesInRowOrder())
-        store::CategoryList.add(category);
+        if (category != SplitCategory)
+            store::CategoryList.add(category);
 }
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {
