@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ledger/payees.h"
+#include "ledger/split_parts.h"
 #include "platform/collation.h"
 #include "platform/text_file.h"
 #include "store/data.h"
@@ -38,6 +39,27 @@ void replaceList(const QStringList& lines) {
     store::CategoryList.clear();
     for (const QString& line : lines)
         store::CategoryList.add(line);
+}
+
+// The evaluation counts each part of a split booking under the part's own category,
+// so those join the list as well; "Wohnen:" (no sub-category) stands for "Wohnen".
+void addSplitPartCategories(const store::TcsvList& bookings) {
+    const store::NameTable& names = bookings.categoryNames();
+    quint32 split = 0;
+    while (split < names.count() && names.name(split) != SplitCategory)
+        ++split;
+    if (split == names.count())
+        return;
+    const qsizetype rows = bookings.DataList.size();
+    for (qsizetype row = 0; row < rows; ++row) {
+        if (bookings.categoryId(row) != split)
+            continue;
+        for (const SplitPart& part : parseSplitParts(bookings.gfc(SplitCategory, row))) {
+            const QString entry = part.category.endsWith(CategorySeparator) ? part.category.chopped(1) : part.category;
+            if (!isBlankName(mainPart(entry)))
+                store::CategoryList.add(entry);
+        }
+    }
 }
 
 CategoryNode& childNamed(QList<CategoryNode>& nodes, const QString& text) {
@@ -102,9 +124,13 @@ bool SaveStdCategories(ListWriteTime when) {
 void AddBookingCategories() {
     if (!store::BookingList)
         return;
-    // The list ignores the categories it holds already.
-    for (const QString& category : store::BookingList->categoriesInRowOrder())
-        store::CategoryList.add(category);
+    const store::TcsvList& bookings = *store::BookingList;
+    // The list ignores the categories it holds already. "Splittbuchung" only marks a
+    // split booking, whose parts carry the categories: it is no category to offer.
+    for (const QString& category : bookings.categoriesInRowOrder())
+        if (category != SplitCategory)
+            store::CategoryList.add(category);
+    addSplitPartCategories(bookings);
 }
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {

@@ -12,10 +12,10 @@
 #include "ledger/payees.h"
 #include "ledger/persons.h"
 #include "ledger/split_parts.h"
-#include "platform/collation.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
 #include "platform/memo_text.h"
+#include "platform/name_rule.h"
 #include "platform/sign_colour.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
@@ -30,23 +30,34 @@ void clearSelection(QComboBox* box) {
     box->clearEditText();
 }
 
-// The box's list holds each name once, by the category list's own rule.
-void addUnlessHeld(QComboBox* box, const QString& text) {
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    items.reserve(box->count());
     for (int i = 0; i < box->count(); ++i)
-        if (platform::sameText(box->itemText(i), text))
-            return;
-    box->addItem(text);
+        items.append(box->itemText(i));
+    return items;
+}
+
+// The box's list holds each name once, by the category list's own rule.
+void addUnlessHeld(QComboBox* box, const QStringList& names) {
+    platform::NameSet held(itemsOf(box));
+    for (const QString& name : names)
+        if (held.insert(name).added)
+            box->addItem(name);
 }
 
 // A booking of this category would open as a split booking without parts.
 bool isSplitCategory(const QString& mainCategory) {
-    return platform::sameText(mainCategory.trimmed(), SplitCategory);
+    static const platform::NameSet split({SplitCategory});
+    return split.contains(mainCategory.trimmed());
 }
 
-void addMainCategory(QComboBox* box, const QString& entry) {
-    const QString main = mainPart(entry);
-    if (!isSplitCategory(main))
-        addUnlessHeld(box, main);
+void addMainCategories(QStringList& mains, const QStringList& entries) {
+    for (const QString& entry : entries) {
+        const QString main = mainPart(entry);
+        if (!isSplitCategory(main))
+            mains.append(main);
+    }
 }
 
 const QString SplitCategoryRefused =
@@ -88,14 +99,14 @@ void TF_Beleg::FormCreate() {
     cbPerson->addItems(personNamesFromText(store::PersonNames));
 
     RemoveEmptyCategories();
-    for (const QString& entry : store::CategoryList.items())
-        addMainCategory(cbKat, entry);
+    QStringList mains;
+    addMainCategories(mains, store::CategoryList.items());
     if (store::BookingList) {
         const store::TcsvList& list = *store::BookingList;
         store::MaxID = highestId(list, store::MaxID);
-        for (const QString& category : list.categoriesInRowOrder())
-            addMainCategory(cbKat, category);
+        addMainCategories(mains, list.categoriesInRowOrder());
     }
+    addUnlessHeld(cbKat, mains);
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         clearSelection(box);
 
@@ -201,9 +212,7 @@ void TF_Beleg::bnOKClick() {
     store::DefaultBookingDate = QDateTime(dtp->date(), store::DefaultBookingDate.time());
 
     const QString payee = cleanListLine(cbEmpfaenger->currentText());
-    const bool known = std::any_of(store::PayeeList.cbegin(), store::PayeeList.cend(),
-                                   [&](const QString& held) { return platform::sameText(held, payee); });
-    if (!payee.isEmpty() && !known) {
+    if (!payee.isEmpty() && !platform::NameSet(store::PayeeList).contains(payee)) {
         store::PayeeList.append(payee);
         savePayees();
         if (m_main)
@@ -225,19 +234,20 @@ void TF_Beleg::fillSubCategories() {
     const QString kept = cbUKat->currentText();
     cbUKat->clear();
     const QString main = cbKat->currentText();
-    const auto offer = [&](const QString& entry) {
-        if (!entry.contains(CategorySeparator))
-            return;
-        const QString sub = store::GetToken(CategorySeparator, entry, 2);
-        if (store::GetToken(CategorySeparator, entry, 1) == main && !sub.isEmpty())
-            addUnlessHeld(cbUKat, sub);
+    QStringList subs;
+    const auto offer = [&](const QStringList& entries) {
+        for (const QString& entry : entries) {
+            if (!entry.contains(CategorySeparator))
+                continue;
+            const QString sub = store::GetToken(CategorySeparator, entry, 2);
+            if (store::GetToken(CategorySeparator, entry, 1) == main && !sub.isEmpty())
+                subs.append(sub);
+        }
     };
-    if (store::BookingList) {
-        for (const QString& category : store::BookingList->categoriesInRowOrder())
-            offer(category);
-    }
-    for (const QString& entry : store::CategoryList.items())
-        offer(entry);
+    if (store::BookingList)
+        offer(store::BookingList->categoriesInRowOrder());
+    offer(store::CategoryList.items());
+    addUnlessHeld(cbUKat, subs);
     clearSelection(cbUKat);
     if (!kept.isEmpty())
         cbUKat->setEditText(kept);
@@ -252,7 +262,7 @@ void TF_Beleg::cbKatExit() {
 void TF_Beleg::cbUKatExit() {
     const QString sub = cleanListLine(cbUKat->currentText());
     if (!isBlankName(sub))
-        addUnlessHeld(cbUKat, sub);
+        addUnlessHeld(cbUKat, {sub});
 }
 
 void TF_Beleg::edBuchungChangeTracking() {

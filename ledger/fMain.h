@@ -94,8 +94,9 @@ public:
     void AddFirst();
     void CheckCSV_StdHeaders(const QString& fld);
     // Reads FileName into BookingList and makes it the open ledger with every standard
-    // field defined; false, with the open ledger untouched, when the reader refuses it
-    // or the file cannot be read (the user is told which).
+    // field defined and its categories in CategoryList (the list file is not written);
+    // false, with the open ledger untouched, when the reader refuses it or the file
+    // cannot be read (the user is told which).
     bool ReadLedgerFile(const QString& FileName);
 
     // --- Categories and payees (fMain_categories.cpp) ---

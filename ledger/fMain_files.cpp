@@ -161,6 +161,10 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
         platform::showWarning(this, cutOffMessage(*store::BookingList));
     for (const char* field : StandardChecks)
         CheckCSV_StdHeaders(QString::fromLatin1(field));
+    // Every load, start and recent files too: the evaluation sums per listed category,
+    // and a category the list lacks would drop its bookings without a word. The list
+    // file is written only by the category commands and at exit.
+    AddBookingCategories();
     return true;
 }
 
@@ -209,7 +213,6 @@ void TFrm_Main::mnu_OpenClick()
         CalcMoney();
         showFileSize();
         sgBillCellClick(-1, 0);
-        AddBookingCategories();
         HandleReopenMenu(store::CurrentFileName);
     }
     setWindowTitle(MainCaption);

@@ -5,8 +5,8 @@
 #include "ledger/categories.h"
 #include "ledger/fRenameKonto.h"
 #include "ledger/persons.h"
-#include "platform/collation.h"
 #include "platform/guard.h"
+#include "platform/name_rule.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
@@ -66,10 +66,10 @@ void TF_Personen::bnNewPersonClick() {
     if (store::InputBox(QStringLiteral("Neue Person"), QStringLiteral("Bitte Name der Person eingeben"), name, false,
                         this)) {
         name = cleanPersonName(name);
-        bool listed = false;
-        for (int i = 0; i < lbPersonen->count() && !listed; ++i)
-            listed = platform::sameText(lbPersonen->item(i)->text(), name);
-        if (!name.isEmpty() && !listed) {
+        QStringList listed;
+        for (int i = 0; i < lbPersonen->count(); ++i)
+            listed.append(lbPersonen->item(i)->text());
+        if (!name.isEmpty() && !platform::NameSet(listed).contains(name)) {
             lbPersonen->addItem(name);
             lbPersonen->setCurrentRow(lbPersonen->count() - 1);
         }

@@ -1,36 +1,21 @@
 #include "ledger/list_files.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/collation.h"
 #include "platform/file_failure.h"
 #include "platform/interaction.h"
+#include "platform/name_rule.h"
 #include "platform/read_limit.h"
 #include "platform/text_file.h"
 
 namespace ledger {
 
 namespace {
-
-// Each name's first spelling, by its collation key.
-QHash<QByteArray, QString> spellingsOf(const QStringList& names) {
-    QHash<QByteArray, QString> spellings;
-    spellings.reserve(names.size());
-    for (const QString& name : names) {
-        const QByteArray key = platform::collationKey(name);
-        if (!spellings.contains(key))
-            spellings.insert(key, name);
-    }
-    return spellings;
-}
 
 QString unreadableMessage(const QString& path, const QString& ending) {
     return (QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path) + ending + u' '
@@ -64,28 +49,24 @@ ListSave mergeAndWrite(const QString& path, SharedListFile& known, const QString
 }  // namespace
 
 QStringList mergeListNames(const QStringList& base, const QStringList& mine, const QStringList& file) {
-    const QHash<QByteArray, QString> before = spellingsOf(base);
-    const QHash<QByteArray, QString> now = spellingsOf(file);
-    QSet<QByteArray> held;
+    const platform::NameSet before(base);
+    const platform::NameSet now(file);
+    platform::NameSet held;
     QStringList merged;
     merged.reserve(mine.size() + file.size());
     for (const QString& name : mine) {
-        QByteArray key = platform::collationKey(name);
-        const auto known = before.constFind(key);
-        const auto inFile = now.constFind(key);
-        if (known != before.cend() && inFile == now.cend())
+        const qsizetype known = before.indexOf(name);
+        const qsizetype inFile = now.indexOf(name);
+        if (known >= 0 && inFile < 0)
             continue;  // deleted elsewhere
         // Respelled elsewhere ("aldi" to "Aldi") while this copy kept the old spelling.
-        const bool renamedThere = known != before.cend() && *inFile != *known && name == *known;
-        merged.append(renamedThere ? *inFile : name);
-        held.insert(std::move(key));
+        const bool renamedThere = known >= 0 && file.at(inFile) != base.at(known) && name == base.at(known);
+        merged.append(renamedThere ? file.at(inFile) : name);
+        held.insert(name);
     }
     for (const QString& name : file) {
-        const QByteArray key = platform::collationKey(name);
-        if (!before.contains(key) && !held.contains(key)) {
-            held.insert(key);
+        if (!before.contains(name) && held.insert(name).added)
             merged.append(name);  // added elsewhere
-        }
     }
     return merged;
 }

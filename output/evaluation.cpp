@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <QHash>
-
 #include "platform/bidi_isolate.h"
-#include "platform/collation.h"
 #include "platform/formats.h"
 
 namespace output {
@@ -61,33 +58,6 @@ struct Match {
 bool comesFirst(const Match& a, const Match& b) {
     return a.day != b.day ? a.day < b.day : positionTextLess(a.position, b.position);
 }
-
-// The entries a booking's category counts for, worked out once per distinct category
-// text and run: the collation key of what is compared finds the entries with the same
-// key, so a run costs one key per distinct text, not one comparison per booking and entry.
-class EntryFinder {
-public:
-    EntryFinder(const CategoryEntries& entries, const QString& mode) : m_mode(mode) {
-        for (size_t j = 0; j < entries.size(); ++j)
-            if (entries[j].active)
-                m_byKey[platform::collationKey(comparedEntry(mode, entries[j].name))].push_back(j);
-    }
-
-    // The view must stay valid for the run: it points into the ledger's rows.
-    const std::vector<size_t>& entriesOf(QStringView category) {
-        auto known = m_known.constFind(category);
-        if (known == m_known.cend()) {
-            const QByteArray key = platform::collationKey(comparedCategory(m_mode, category.toString()));
-            known = m_known.insert(category, m_byKey.value(key));
-        }
-        return *known;
-    }
-
-private:
-    const QString& m_mode;
-    QHash<QByteArray, std::vector<size_t>> m_byKey;
-    QHash<QStringView, std::vector<size_t>> m_known;
-};
 
 ResultLine resultLine(const store::TcsvList& ledger, const Match& match) {
     ResultLine line;

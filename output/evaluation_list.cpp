@@ -1,8 +1,6 @@
 #include "output/evaluation_list.h"
 
-#include <QSet>
-
-#include "platform/collation.h"
+#include "platform/name_rule.h"
 #include "store/data.h"
 #include "store/qk_tokens.h"
 
@@ -132,18 +130,28 @@ namespace {
 class EntryBuilder {
 public:
     void add(const QString& name) {
-        QByteArray key = platform::collationKey(name);
-        if (m_held.contains(key))
-            return;
-        m_held.insert(std::move(key));
-        m_entries.push_back({name});
+        if (m_held.insert(name).added)
+            m_entries.push_back({name});
     }
     CategoryEntries entries() && { return std::move(m_entries); }
 
 private:
-    QSet<QByteArray> m_held;
+    platform::NameSet m_held;
     CategoryEntries m_entries;
 };
+
+// What of a booking's "Kategorie" is compared under mode: its main part for all main
+// categories, else all of it.
+QString comparedCategory(const QString& mode, const QString& category) {
+    return mode == AllMainCategories ? mainPartOf(category) : category;
+}
+
+// What an entry's name stands for under mode: "M:name" under a main category M.
+QString comparedEntry(const QString& mode, const QString& entryName) {
+    if (mode == AllMainCategories || mode == ChosenCategoriesMode)
+        return entryName;
+    return mode + CategorySeparator + entryName;
+}
 
 }  // namespace
 
@@ -163,9 +171,10 @@ CategoryEntries mainCategoryEntries(const QStringList& categories) {
 }
 
 CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory) {
+    const platform::NameSet chosen({mainCategory});
     EntryBuilder entries;
     for (const QString& category : categories)
-        if (category.contains(CategorySeparator) && platform::sameText(mainPartOf(category), mainCategory))
+        if (category.contains(CategorySeparator) && chosen.contains(mainPartOf(category)))
             entries.add(store::GetToken(CategorySeparator, category, 2));
     return std::move(entries).entries();
 }
@@ -177,18 +186,22 @@ CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
     return entries;
 }
 
-QString comparedCategory(const QString& mode, const QString& category) {
-    return mode == AllMainCategories ? mainPartOf(category) : category;
+EntryFinder::EntryFinder(const CategoryEntries& entries, const QString& mode) : m_mode(mode) {
+    for (size_t j = 0; j < entries.size(); ++j) {
+        if (!entries[j].active)
+            continue;
+        const auto name = m_names.insert(comparedEntry(mode, entries[j].name));
+        m_entriesOfName.emplace_back();  // one slot per name offered: positions count them all
+        m_entriesOfName[size_t(name.position)].push_back(j);
+    }
 }
 
-QString comparedEntry(const QString& mode, const QString& entryName) {
-    if (mode == AllMainCategories || mode == ChosenCategoriesMode)
-        return entryName;
-    return mode + CategorySeparator + entryName;
-}
-
-bool belongsToEntry(const QString& mode, const QString& entryName, const QString& category) {
-    return platform::sameText(comparedCategory(mode, category), comparedEntry(mode, entryName));
+const std::vector<size_t>& EntryFinder::entriesOf(QStringView category) {
+    static const std::vector<size_t> none;
+    auto known = m_known.constFind(category);
+    if (known == m_known.cend())
+        known = m_known.insert(category, m_names.indexOf(comparedCategory(m_mode, category.toString())));
+    return *known < 0 ? none : m_entriesOfName[size_t(*known)];
 }
 
 }  // namespace output

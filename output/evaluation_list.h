@@ -2,12 +2,14 @@
 // What the evaluation works on: the ledger with every split booking replaced by its
 // parts, and the category entries it sums per, built for the filter mode in cbKat.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <memory>
 #include <vector>
 
+#include "platform/name_rule.h"
 #include "store/qk_csv.h"
 
 namespace output {
@@ -59,14 +61,25 @@ CategoryEntries subCategoryEntries(const QStringList& categories, const QString&
 // "Auswahl...": the categories ticked in the chooser, as they are.
 CategoryEntries chosenCategoryEntries(const QStringList& ticked);
 
-// Whether a booking's "Kategorie" belongs to the entry under the filter mode `mode`:
-// the texts below are the same to the category list (letter case and Unicode form
-// aside). Under a main category M, bookings on M itself belong to no entry.
-bool belongsToEntry(const QString& mode, const QString& entryName, const QString& category);
-// What of a booking's "Kategorie" is compared under mode: its main part for all main
-// categories, else all of it.
-QString comparedCategory(const QString& mode, const QString& category);
-// What an entry's name stands for under mode: "M:name" under a main category M.
-QString comparedEntry(const QString& mode, const QString& entryName);
+// Which entries a booking's "Kategorie" counts for under the filter mode (the text of
+// cbKat): under "Alle Hauptkategorien" those named as its main part, under "Auswahl..."
+// those named as all of it, under a main category M those whose "M:name" is all of it
+// (bookings on M itself count for none). Named means: taken for one by the category
+// list's rule. Inactive entries count for nothing. One collation key per active entry,
+// and one per distinct category text asked, however often it is asked.
+class EntryFinder {
+public:
+    EntryFinder(const CategoryEntries& entries, const QString& mode);
+
+    // The positions of the entries in the order given. The category's text must stay
+    // where it is while the finder lives: it is remembered by its view.
+    const std::vector<size_t>& entriesOf(QStringView category);
+
+private:
+    QString m_mode;
+    platform::NameSet m_names;  // what the active entries stand for under the mode
+    std::vector<std::vector<size_t>> m_entriesOfName;
+    QHash<QStringView, qsizetype> m_known;  // a position in m_names, or -1
+};
 
 }  // namespace output

@@ -3,7 +3,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 
-#include "platform/collation.h"
+#include "platform/name_rule.h"
 
 namespace platform {
 
@@ -35,13 +35,13 @@ void NameBox::takeListSpelling() {
     const QString text = currentText();
     if (text.isEmpty())
         return;
-    for (int i = 0; i < count(); ++i) {
-        if (sameText(itemText(i), text)) {
-            if (i != currentIndex() || itemText(i) != text)
-                setCurrentIndex(i);
-            return;
-        }
-    }
+    QStringList items;
+    items.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
+    const qsizetype held = NameSet(items).indexOf(text);
+    if (held >= 0 && (held != currentIndex() || items.at(held) != text))
+        setCurrentIndex(int(held));
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <sstream>
 
 #include "ledger/fChooseKat.h"
 #include "ledger_rows.h"
@@ -273,6 +274,65 @@ TEST_F(MainEvaluation, CountsEachBookingUnderTheEntryTheCategoryListTakesItFor) 
     EXPECT_EQ(fileBytes(defaultLedgerPath()), ledgerBefore);
     EXPECT_EQ(store::BookingList->gfc("Kategorie", 0), "auto:benzin");
 }
+
+// However a ledger is loaded, the categories of its bookings join the category list, so
+// the evaluation counts a booking under a category "StdKat.dat" lacks from the first run;
+// the load itself writes nothing to the list file.
+enum class Load { AtStart, ByOpen, FromRecentFiles };
+
+void PrintTo(Load load, std::ostream* out) {
+    *out << (load == Load::AtStart ? "AtStart" : load == Load::ByOpen ? "ByOpen" : "FromRecentFiles");
+}
+
+class LoadedLedger : public MainEvaluation, public testing::WithParamInterface<Load> {};
+
+TEST_P(LoadedLedger, CountsABookingUnderACategoryTheListLacks) {
+    const QString ledgerPath = homeDir() + "/mitgebracht.kvd";
+    ASSERT_TRUE(testing_ledger::saveLedger(
+        ledgerPath, {
+                        {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Rosen"}, {"Kategorie", "Garten"},
+                         {"Person", "Anna"}, {"Aus", "30,00"}, {"ID", "1"}},
+                        {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Markt"}, {"Kategorie", "Essen"},
+                         {"Person", "Anna"}, {"Aus", "12,50"}, {"ID", "2"}},
+                        {{"Beleg", "3"}, {"Datum", "12.03.2024"}, {"Buchungstext", "Einkauf"},
+                         {"Kategorie", "Splittbuchung"}, {"Person", "Splitt"}, {"Aus", "7,00"}, {"ID", "3"},
+                         {"Splittbuchung", QString("Ben") + E + "Brot" + E + "Essen:" + E + "5,00" + E + S + "Anna" + E
+                                               + "Fische" + E + "Teich:" + E + "2,00" + E}},
+                    }));
+    const QString listPath = store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat";
+    ASSERT_TRUE(platform::writeTextLines(listPath, {"Auto", "Essen"}));
+    const QByteArray listBefore = fileBytes(listPath);
+
+    if (GetParam() == Load::AtStart)
+        writeSetting("Optionen", "Lastfile", ledgerPath);
+    ledger::TFrm_Main& main = createMainWindow();
+    if (GetParam() == Load::ByOpen) {
+        interaction().expectOpenFile(ledgerPath);
+        main.mnu_OpenClick();
+    } else if (GetParam() == Load::FromRecentFiles) {
+        main.HandleReopenMenu(ledgerPath);
+        main.mnu_Reopen->actions().first()->trigger();
+    }
+    ASSERT_EQ(store::CurrentFileName, ledgerPath);
+    main.bnAuswClick();
+
+    // "Splittbuchung" marks a split booking; each part counts under its own category,
+    // also one the list lacks.
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 0", "Essen | 17,5", "Garten | 30", "Teich | 2"}));
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 49,50 €");
+    EXPECT_EQ(main.sgResult->rowCount(), 4);
+    EXPECT_EQ(fileBytes(listPath), listBefore);
+
+    closeMainWindow();
+    EXPECT_EQ(platform::readTextLines(listPath), QStringList({"Auto", "Essen", "Garten", "Teich"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LoadedLedger, testing::Values(Load::AtStart, Load::ByOpen, Load::FromRecentFiles),
+                         [](const testing::TestParamInfo<Load>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // Laid out left to right as the list shows it: does the minus of the last "-5" stand left
 // of its digit, so that the amount reads as it is?

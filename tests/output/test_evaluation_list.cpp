@@ -164,8 +164,25 @@ TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.mode + " / " + c.entry + " / " + c.category).toStdString());
-        EXPECT_EQ(output::belongsToEntry(c.mode, c.entry, c.category), c.belongs);
+        output::EntryFinder finder({{c.entry}}, c.mode);
+        EXPECT_EQ(finder.entriesOf(c.category), c.belongs ? std::vector<size_t>{0} : std::vector<size_t>{});
     }
+}
+
+// A booking counts for every active entry that names its category, and an answer given
+// once for a text is the answer for that text wherever it stands.
+TEST(CategoryEntriesTest, CategoryTestNamesEveryActiveEntryOfTheCategory) {
+    output::CategoryEntries entries = {{"Auto"}, {"Haus"}, {"AUTO"}, {"auto"}, {"Essen"}};
+    entries[3].active = false;
+    output::EntryFinder finder(entries, "Alle Hauptkategorien");
+    const QString first = "auto:Tank";
+    const QString second = first;  // the same text held elsewhere
+
+    EXPECT_EQ(finder.entriesOf(first), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(finder.entriesOf(second), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(finder.entriesOf(u"Essen"), std::vector<size_t>{4});
+    EXPECT_TRUE(finder.entriesOf(u"Garten").empty());
+    EXPECT_TRUE(finder.entriesOf(u"").empty());
 }
 
 }  // namespace
