@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "ledger/categories.h"
-#include "ledger/fBeleg.h"
 #include "ledger/payees.h"
 #include "ledger_rows.h"
 #include "store/data.h"
@@ -176,16 +175,7 @@ TEST_F(FilesChangedElsewhere, AHugeFileIsNamedAtStartAndKept) {
 TEST_F(FilesChangedElsewhere, AHugePayeeFileMetWhileRunningIsNamedAndKept) {
     createMainWindow();
     makeHuge(ledger::payeeFilePath(), "\xEF\xBB\xBF" "Amt\n");
-    interaction().expectModal(
-        [](QDialog& d) {
-            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(d);
-            dialog.edBuchung->setPlainText("Einkauf");
-            dialog.cbEmpfaenger->setEditText("Bäckerei");
-            dialog.edBetrag->setText("5");
-            dialog.bnOK->click();
-            return ScriptedInteraction::resultOf(d);
-        },
-        "TF_Beleg");
+    expectExpense("Einkauf", "5", "Bäckerei");
     interaction().expectMessage(MessageKind::Error, "und wird daher nicht überschrieben. " + TooLarge);
     window().sbOutClick();
     EXPECT_TRUE(store::PayeeList.contains("Bäckerei"));

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include "ledger/categories.h"
-#include "ledger/fBeleg.h"
 #include "ledger/list_files.h"
 #include "ledger/payees.h"
 #include "platform/collation.h"
@@ -55,16 +54,7 @@ protected:
     }
 
     void bookWithPayee(const QString& payee) {
-        interaction().expectModal(
-            [payee](QDialog& d) {
-                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(d);
-                dialog.edBuchung->setPlainText("Einkauf");
-                dialog.cbEmpfaenger->setEditText(payee);
-                dialog.edBetrag->setText("5");
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(d);
-            },
-            "TF_Beleg");
+        expectExpense("Einkauf", "5", payee);
         window().sbOutClick();
     }
 

@@ -65,11 +65,13 @@ void MainWindowFixture::closeMainWindow() {
     m_window.reset();
 }
 
-void MainWindowFixture::expectExpense(const QString& text, const QString& amount) {
+void MainWindowFixture::expectExpense(const QString& text, const QString& amount, const QString& payee) {
     interaction().expectModal(
-        [text, amount](QDialog& shown) {
+        [text, amount, payee](QDialog& shown) {
             auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
             dialog.edBuchung->setPlainText(text);
+            if (!payee.isEmpty())
+                dialog.cbEmpfaenger->setEditText(payee);
             dialog.edBetrag->setText(amount);
             dialog.bnOK->click();
             return ScriptedInteraction::resultOf(dialog);

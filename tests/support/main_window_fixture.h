@@ -32,9 +32,9 @@ protected:
     static QString defaultLedgerPath();
 
     ScriptedInteraction& interaction() { return **m_scripted; }
-    // Scripts the booking dialog of the next "Ausgabe buchen": text and amount typed as a
-    // user would, then OK.
-    void expectExpense(const QString& text, const QString& amount);
+    // Scripts the booking dialog of the next "Ausgabe buchen": text, amount and, when
+    // given, the payee typed as a user would, then OK.
+    void expectExpense(const QString& text, const QString& amount, const QString& payee = {});
     // Scripts the next input box (a new name, a renamed entry): `text` typed, then OK.
     void expectInput(const QString& text);
     // Whether any cell of the bookings grid shows exactly this text.
