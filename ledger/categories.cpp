@@ -135,11 +135,18 @@ void AddBookingCategories() {
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {
     const bool whole = category.contains(CategorySeparator);
+    const auto uses = [&](const QString& used) { return category == (whole ? used : trimLow(mainPart(used))); };
     const qsizetype rows = bookings.DataList.size();
     for (qsizetype row = 0; row < rows; ++row) {
         const QString used = bookings.gfc(CategoryField, row);
-        if (category == (whole ? used : trimLow(mainPart(used))))
+        if (uses(used))
             return true;
+        // A split booking's parts use their categories as a booking does.
+        if (used == SplitCategory) {
+            for (const SplitPart& part : parseSplitParts(bookings.gfc(SplitCategory, row)))
+                if (uses(part.category))
+                    return true;
+        }
     }
     return false;
 }

@@ -38,8 +38,9 @@ void RemoveEmptyCategories();
 bool SaveStdCategories(ListWriteTime when = ListWriteTime::Command);
 // Merges the bookings' categories into CategoryList without writing.
 void AddBookingCategories();
-// Whether a booking uses the category: a 'Main:Sub' is compared with the whole
-// "Kategorie", a main category with its trimmed main part; exact, case-sensitive.
+// Whether a booking or a split booking's part uses the category: a 'Main:Sub' is
+// compared with the whole "Kategorie", a main category with its trimmed main part;
+// exact, case-sensitive.
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category);
 
 // The text before the first ":" (the whole entry when it has none).

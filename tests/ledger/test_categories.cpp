@@ -35,7 +35,7 @@ store::SortedTextList listOf(const QStringList& entries) {
 // A ledger whose bookings carry the given categories.
 void setBookingCategories(const QStringList& categories) {
     store::BookingList = std::make_unique<store::TcsvList>();
-    store::BookingList->NewcsvList(QStringList{"Beleg", "Datum", "Kategorie"}.join(store::FieldSeparator));
+    store::BookingList->NewcsvList(QStringList{"Beleg", "Datum", "Kategorie", "Splittbuchung"}.join(store::FieldSeparator));
     for (const QString& category : categories) {
         QString line;
         store::AddField(*store::BookingList, line, "Beleg", "1");
@@ -111,6 +111,13 @@ TEST(CategoryEdits, TypedNamesLoseSeparatorsAndLineBreaks) {
 
 TEST(CategoryUse, ComparesExactlyAsTheBookingsHoldIt) {
     setBookingCategories({"Auto :Benzin", "auto:benzin", "Gehalt"});
+    const QChar end(0x0005);
+    QString split;
+    store::AddField(*store::BookingList, split, "Kategorie", "Splittbuchung");
+    store::AddField(*store::BookingList, split, "Splittbuchung",
+                    QString("Anna") + end + "Fische" + end + "Teich:" + end + "2" + end + QChar(0x0006) + "Ben" + end
+                        + "Rosen" + end + "Garten:Beet" + end + "3" + end);
+    store::BookingList->DataList.append(split);
     const struct {
         QString category;
         bool used;
@@ -120,6 +127,11 @@ TEST(CategoryUse, ComparesExactlyAsTheBookingsHoldIt) {
         {"auto:benzin", true},
         {"Gehalt", true},
         {"Geh", false},
+        {"Teich", true},  // used by a split booking's part
+        {"Garten", true},
+        {"Garten:Beet", true},
+        {"Garten:Teich", false},
+        {"Splittbuchung", true},  // marks the split booking itself
     };
     for (const auto& c : cases)
         EXPECT_EQ(ledger::categoryInBookings(*store::BookingList, c.category), c.used) << c.category.toStdString();
