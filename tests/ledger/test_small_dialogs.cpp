@@ -158,6 +158,18 @@ TEST(PeriodDialogTest, EndFollowsOnlyAStartEnteredWhole) {
     }
 }
 
+// The caption says what the dialog asks for, and the hint starts the client area with
+// the buttons right below the dates.
+TEST(PeriodDialogTest, CaptionNamesThePeriodAndTheLayoutIsTight) {
+    ScriptedInteractionScope scripted;
+    output::TF_Zeitbereich dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Zeitraum wählen");
+    EXPECT_LE(dialog.Label3->y(), 20);
+    EXPECT_LE(dialog.OKBtn->y() - (dialog.MaskEdit1->y() + dialog.MaskEdit1->height()), 20);
+    EXPECT_LE(dialog.height() - (dialog.OKBtn->y() + dialog.OKBtn->height()), 20);
+}
+
 class FolderInfoTest : public MainWindowFixture {};
 
 TEST_F(FolderInfoTest, ShowsTheFoldersAndOpensTheFolderOfTheSelectedRow) {
