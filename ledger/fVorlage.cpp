@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "ledger/booking_template_search.h"
@@ -73,6 +74,7 @@ TF_Vorlage::TF_Vorlage(QWidget* parent) : platform::Form(parent) {
     connect(bnHelp, &QToolButton::clicked, this, &TF_Vorlage::bnHelpClick);
     connect(sgfind, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { sgfindCellDblClick(index.column(), index.row()); });
+    sgfind->installEventFilter(this);
     // "Übernehmen" takes the row the user sees marked, so it waits for one.
     connect(sgfind->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { bnToolOK->setEnabled(!SelectedLine().isEmpty()); });
@@ -84,6 +86,20 @@ void TF_Vorlage::FormCreate() {
     slFind.clear();
     m_model->setRows(0);
     bnToolOK->setEnabled(false);
+}
+
+bool TF_Vorlage::eventFilter(QObject* watched, QEvent* event) {
+    // Return on a row takes it, as a double click does; passed on, it would reach the
+    // default button "Start" and only search again.
+    if (watched == sgfind && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = sgfind->currentIndex();
+            sgfindCellDblClick(current.column(), current.row());
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 void TF_Vorlage::showEvent(QShowEvent* event) {

@@ -32,6 +32,7 @@ public:
     QString SelectedLine() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

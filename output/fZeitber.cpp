@@ -6,7 +6,12 @@ namespace output {
 
 TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
-    connect(MaskEdit1, &QLineEdit::textChanged, this, [this] { MaskEdit1Change(); });
+    // As high as the hint at this width and the style's fonts need, and no higher.
+    ensurePolished();
+    setFixedSize(width(), heightForWidth(width()));
+    // The end follows the start the user has entered, never one half typed: "15.02" on
+    // the way to "15.02.2023" reads as 15 February of this year.
+    connect(MaskEdit1, &platform::DateField::dateEntered, this, [this] { MaskEdit1Change(); });
     // Only a change by hand stops the end date from following the start: typed, stepped
     // or picked in the calendar.
     connect(MaskEdit2, &QLineEdit::textEdited, this, [this] { MaskEdit2Change(); });

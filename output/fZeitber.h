@@ -18,7 +18,8 @@ public:
 
     // Both dates set to today, the end date not yet changed by hand.
     void FormCreate();
-    // Moves the end date along with a later start until the end is changed by hand.
+    // Moves the end date along with a later start, once the start is entered whole,
+    // until the end is changed by hand.
     void MaskEdit1Change();
     void MaskEdit2Change();
     // Closes with mrOk only for two valid dates with the start not after the end.

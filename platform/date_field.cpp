@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <QHeaderView>
 #include <QTableView>
@@ -39,21 +41,30 @@ QString withSeparators(const QString& text) {
     return dotted;
 }
 
-// A year of three digits is a four-digit year not yet typed whole; stored as it stands
-// it would move a booking into the year 202.
-bool hasThreeDigitYear(const QString& dotted) {
+// The number of digits the year is written with; 0 when the text gives none.
+qsizetype yearDigits(const QString& dotted) {
     const QStringList sections = dotted.split(DateSeparator);
-    return sections.size() >= 3 && sections.at(2).trimmed().size() == 3;
+    return sections.size() >= 3 ? sections.at(2).trimmed().size() : 0;
 }
 
 std::optional<QDate> dateOfText(const QString& text) {
     const QString dotted = withSeparators(text.trimmed());
-    if (hasThreeDigitYear(dotted))
+    // A year of three digits is a four-digit year not yet typed whole; stored as it
+    // stands it would move a booking into the year 202.
+    if (yearDigits(dotted) == 3)
         return std::nullopt;
     const auto date = parseDate(dotted, ui().today());
     if (date && *date < FirstDate)
         return std::nullopt;
     return date;
+}
+
+// A date typed to its end: with a four-digit year, or as the eight digits "ddmmyyyy".
+// "15.02" and "15.02.20" on the way to "15.02.2023" read as dates of other years.
+std::optional<QDate> wholeDateOfText(const QString& text) {
+    if (yearDigits(withSeparators(text.trimmed())) != 4)
+        return std::nullopt;
+    return dateOfText(text);
 }
 
 // A key that types a sign, as opposed to one that moves, picks or closes.
@@ -117,10 +128,22 @@ DateField::DateField(QWidget* parent)
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateField::pick);
     connect(m_calendar, &QCalendarWidget::activated, this, &DateField::pick);
 
-    // The mark stays until the text is mended, whoever mends it.
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    // The calendar leaves the focus to its year box when it hides it after Return or
+    // Escape there, and what is typed next would go nowhere.
+    if (auto* year = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit")))
+        year->installEventFilter(this);
+    // The month menu is a pop-up of its own, in front of the calendar.
+    if (auto* months = m_calendar->findChild<QMenu*>())
+        months->installEventFilter(this);
+
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The mark stays until the text is mended, whoever mends it.
         if (isMarkedWrong() && date().isValid())
             markWrong(false);
+        // A date half typed waits until the user leaves the field or presses OK, which
+        // write it out whole.
+        if (const auto whole = wholeDateOfText(text))
+            emit dateEntered(*whole);
     });
 }
 
@@ -167,6 +190,12 @@ void DateField::showCalendar() {
 }
 
 bool DateField::eventFilter(QObject* watched, QEvent* event) {
+    // The year box takes the year typed into it; once it hides, the days have the focus.
+    if (qobject_cast<QSpinBox*>(watched)) {
+        if (event->type() == QEvent::Hide && m_calendar->isVisible())
+            m_calendar->setFocus(Qt::PopupFocusReason);
+        return QLineEdit::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || !typesText(*static_cast<QKeyEvent*>(event)))
         return QLineEdit::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -174,6 +203,8 @@ bool DateField::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return true;
     // The first sign typed starts a new date, as typing into the field tabbed into does.
+    if (auto* months = qobject_cast<QMenu*>(watched))
+        months->hide();
     m_calendar->hide();
     setFocus(Qt::PopupFocusReason);
     selectAll();

@@ -7,9 +7,10 @@
 // beside the text that could be stored instead. Up, Down, PageUp, PageDown and the
 // mouse wheel step the day, month or year at the cursor of the date the text shows, and
 // do nothing while it shows none; Alt+Down and F4 open the calendar, which is German and
-// keeps the field's range, 01.01.0100 to 31.12.9999; what is typed while it is open goes
-// into the field. A text that is no date stays shown; once the user leaves the field or
-// presses OK with it, it is marked until it is mended.
+// keeps the field's range, 01.01.0100 to 31.12.9999; what is typed while it or its month
+// menu is open goes into the field, and after its year box the days have the focus again.
+// A text that is no date stays shown; once the user leaves the field or presses OK with
+// it, it is marked until it is mended.
 
 #include <QLineEdit>
 #include <optional>
@@ -42,6 +43,11 @@ public:
 signals:
     // A day was picked in the calendar; the field shows it.
     void datePicked(const QDate& date);
+    // The text is now a whole date: set by the program, stepped, picked, typed to its
+    // end (a four-digit year, or eight digits) or written out as the user left the field
+    // or pressed OK with it. A date half typed, as "15.02" on the way to "15.02.2023",
+    // is shown as a date of this year but never entered.
+    void dateEntered(const QDate& date);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

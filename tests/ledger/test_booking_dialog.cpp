@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ledger/fBeleg.h"
@@ -295,6 +296,30 @@ TEST_F(BookingDialog, TemplateWithoutCategoryOrSelectionTakesLittleOrNothing) {
     EXPECT_EQ(dialog.edBuchung->toPlainText(), "Trinkgeld");
     EXPECT_EQ(dialog.cbKat->currentText(), "Freizeit");
     EXPECT_EQ(dialog.edBetrag->text(), "5");
+}
+
+// Return in the search field searches; Alt+B presses "Übernehmen" from there, and Return
+// on a row takes it, as a double click does.
+TEST_F(BookingDialog, TemplateIsFoundAndTakenByKeyboard) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Strom Juni"}, {"Aus", "45,10"}});
+    addRecord(*store::BookingList, {{"Buchungstext", "Strom Juli"}, {"Aus", "47,20"}});
+    ledger::TF_Vorlage dialog;
+    dialog.FindType = "Ausgabe";
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.edFind->hasFocus());
+    QTest::keyClicks(dialog.edFind, "strom");
+    QTest::keyClick(dialog.edFind, Qt::Key_Return);
+    ASSERT_EQ(dialog.sgfind->model()->rowCount(), 2);
+    EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
+
+    // The access key animates the click, which lands on a timer.
+    QTest::keyClick(dialog.edFind, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(dialog.bnToolOK->isDown());
+
+    testing_keys::typeAtFocus("⇥⇥↓⏎");
+    EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+    EXPECT_EQ(dialog.SelectedLine().section(QChar(0x0001), 1, 1), "Strom Juli");
 }
 
 TEST_F(BookingDialog, TemplateGridShowsTheMainCategoryAndKeepsMovedColumns) {

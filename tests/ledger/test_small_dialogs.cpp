@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ledger/About.h"
@@ -109,6 +110,64 @@ TEST(PeriodDialogTest, EndDateFollowsALaterStartUntilChangedByHand) {
     typeInto(dialog.MaskEdit1, "30.06.2024");
     EXPECT_EQ(dialog.MaskEdit2->text(), "25.06.2024");
     EXPECT_EQ(dialog.fromDate(), QDate(2024, 6, 30));
+}
+
+struct TypedStart {
+    QString keys;           // typed into the start field one by one
+    Qt::Key leave;          // Tab leaves the field, Return presses OK
+    std::string endBefore;
+    std::string endTyped;   // once the last key is typed
+    std::string endLeft;    // once the field is left or OK is pressed
+};
+
+// "15.02" on the way to "15.02.2023" reads as 15 February of this year: the end follows
+// only a start typed to its end, or the start as the field reads it once left.
+TEST(PeriodDialogTest, EndFollowsOnlyAStartEnteredWhole) {
+    const TypedStart cases[] = {
+        {"15.02.2023", Qt::Key_Tab, "31.03.2023", "31.03.2023", "31.03.2023"},
+        {"15.06.2023", Qt::Key_Tab, "31.03.2023", "15.06.2023", "15.06.2023"},
+        {"15022023", Qt::Key_Return, "31.03.2023", "31.03.2023", "31.03.2023"},
+        {"15062023", Qt::Key_Tab, "31.03.2023", "15.06.2023", "15.06.2023"},
+        {"1.7", Qt::Key_Tab, "31.03.2023", "31.03.2023", "01.07.2024"},
+        // The end at today, 15.06.2024.
+        {"281223", Qt::Key_Tab, "15.06.2024", "15.06.2024", "15.06.2024"},
+        {"281224", Qt::Key_Return, "15.06.2024", "15.06.2024", "28.12.2024"},
+    };
+    for (const TypedStart& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        ScriptedInteractionScope scripted;  // today: 15.06.2024
+        output::TF_Zeitbereich dialog;
+        dialog.MaskEdit1->setText("01.01.2023");
+        dialog.MaskEdit2->setText(QString::fromStdString(c.endBefore));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(dialog.MaskEdit1->hasFocus());
+        for (qsizetype typed = 0; typed < c.keys.size(); ++typed) {
+            EXPECT_EQ(dialog.MaskEdit2->text().toStdString(), c.endBefore)
+                << "typed: " << c.keys.left(typed).toStdString();
+            QTest::keyClick(dialog.MaskEdit1, c.keys.at(typed).toLatin1());
+        }
+        EXPECT_EQ(dialog.MaskEdit1->text(), c.keys);
+        EXPECT_EQ(dialog.MaskEdit2->text().toStdString(), c.endTyped);
+        QTest::keyClick(dialog.MaskEdit1, c.leave);
+        EXPECT_EQ(dialog.MaskEdit2->text().toStdString(), c.endLeft);
+        if (c.leave == Qt::Key_Return)
+            EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+        else
+            EXPECT_TRUE(dialog.MaskEdit2->hasFocus());
+    }
+}
+
+// The caption says what the dialog asks for, and the hint starts the client area with
+// the buttons right below the dates.
+TEST(PeriodDialogTest, CaptionNamesThePeriodAndTheLayoutIsTight) {
+    ScriptedInteractionScope scripted;
+    output::TF_Zeitbereich dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Zeitraum wählen");
+    EXPECT_LE(dialog.Label3->y(), 20);
+    EXPECT_LE(dialog.OKBtn->y() - (dialog.MaskEdit1->y() + dialog.MaskEdit1->height()), 20);
+    EXPECT_LE(dialog.height() - (dialog.OKBtn->y() + dialog.OKBtn->height()), 20);
 }
 
 class FolderInfoTest : public MainWindowFixture {};

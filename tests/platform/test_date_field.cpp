@@ -5,9 +5,12 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/date_field.h"
@@ -222,6 +225,71 @@ TEST_F(DateField, KeysTypedIntoTheOpenCalendarAreTypedIntoTheField) {
         EXPECT_EQ(field->text(), c.text);
         EXPECT_EQ(field->date(), c.date);
         EXPECT_EQ(field->enteredDate().value_or(QDate()), c.date);
+    }
+}
+
+struct TitleBarUse {
+    const char* name;
+    // Uses the open calendar's title bar, typing Typed there or after it.
+    std::function<void(QCalendarWidget&)> use;
+};
+
+const QString Typed = "1.3.2025";
+
+// What is typed once the calendar's year box or month menu has been used goes into the
+// field, and so does what is typed while the month menu is open.
+TEST_F(DateField, KeysTypedAfterTheCalendarsTitleBarGoIntoTheField) {
+    const auto clickYear = [](QCalendarWidget& calendar) {
+        QTest::mouseClick(calendar.findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+        ASSERT_TRUE(calendar.findChild<QSpinBox*>("qt_calendar_yearedit")->hasFocus());
+        typeAtFocus("2030");
+    };
+    // The month menu waits in a loop of its own until it closes; the keys come in that loop.
+    const auto inMonthMenu = [](QCalendarWidget& calendar, const QString& keys, const QString& typedAfter) {
+        auto* menu = calendar.findChild<QMenu*>();
+        QMetaObject::invokeMethod(
+            menu,
+            [menu, keys] {
+                ASSERT_TRUE(menu->isVisible());
+                typeAtFocus(keys);
+                menu->close();  // so that keys it kept cannot hold the test
+            },
+            Qt::QueuedConnection);
+        QTest::mouseClick(calendar.findChild<QToolButton*>("qt_calendar_monthbutton"), Qt::LeftButton);
+        typeAtFocus(typedAfter);
+    };
+    const TitleBarUse cases[] = {
+        {"year taken with Return",
+         [&](QCalendarWidget& calendar) {
+             clickYear(calendar);
+             typeAtFocus("⏎");
+             EXPECT_EQ(calendar.yearShown(), 2030);
+             ASSERT_TRUE(calendar.isVisible());
+             typeAtFocus(Typed);
+         }},
+        {"year dropped with Escape",
+         [&](QCalendarWidget& calendar) {
+             clickYear(calendar);
+             pressKey(QApplication::focusWidget(), Qt::Key_Escape);
+             EXPECT_EQ(calendar.yearShown(), 2024);
+             ASSERT_TRUE(calendar.isVisible());
+             typeAtFocus(Typed);
+         }},
+        {"month chosen", [&](QCalendarWidget& calendar) { inMonthMenu(calendar, "↓⏎", Typed); }},
+        {"typed into the open month menu", [&](QCalendarWidget& calendar) { inMonthMenu(calendar, Typed, ""); }},
+    };
+    for (const TitleBarUse& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setDate(QDate(2024, 5, 10));
+        field->setFocus(Qt::TabFocusReason);
+        pressKey(field, Qt::Key_F4);
+        QCalendarWidget* calendar = field->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        c.use(*calendar);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), Typed);
+        EXPECT_EQ(field->date(), QDate(2025, 3, 1));
     }
 }
 
