@@ -10,7 +10,7 @@ qint64 memoryReadLimit() {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return ListFileLimit;  // memory unknown: at least a list still reads
-    return qint64(pages) * pageSize / 4;
+    return qint64(pages) * pageSize / 16;
 }
 
 QString tooLargeToRead(qint64 size, qint64 limit) {

@@ -11,8 +11,8 @@ namespace platform {
 inline constexpr qint64 ListFileLimit = qint64(64) << 20;
 
 // The largest file whose text this machine's memory holds once read and decoded into
-// lines (a quarter of its memory: bytes, text and rows together take about four times
-// the file).
+// lines: a sixteenth of its memory, since a ledger read, indexed and saved takes up to
+// about ten times its file at its peak.
 qint64 memoryReadLimit();
 
 // Why a file of `size` bytes is not read under `limit`; empty when it fits.
