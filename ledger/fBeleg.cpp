@@ -30,22 +30,6 @@ void clearSelection(QComboBox* box) {
     box->clearEditText();
 }
 
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    items.reserve(box->count());
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
-    return items;
-}
-
-// The box's list holds each name once, by the category list's own rule.
-void addUnlessHeld(QComboBox* box, const QStringList& names) {
-    platform::NameSet held(itemsOf(box));
-    for (const QString& name : names)
-        if (held.insert(name).added)
-            box->addItem(name);
-}
-
 // A booking of this category would open as a split booking without parts.
 bool isSplitCategory(const QString& mainCategory) {
     static const platform::NameSet split({SplitCategory});
@@ -106,7 +90,7 @@ void TF_Beleg::FormCreate() {
         store::MaxID = highestId(list, store::MaxID);
         addMainCategories(mains, list.categoriesInRowOrder());
     }
-    addUnlessHeld(cbKat, mains);
+    cbKat->addNames(mains);
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         clearSelection(box);
 
@@ -247,7 +231,7 @@ void TF_Beleg::fillSubCategories() {
     if (store::BookingList)
         offer(store::BookingList->categoriesInRowOrder());
     offer(store::CategoryList.items());
-    addUnlessHeld(cbUKat, subs);
+    cbUKat->addNames(subs);
     clearSelection(cbUKat);
     if (!kept.isEmpty())
         cbUKat->setEditText(kept);
@@ -255,14 +239,15 @@ void TF_Beleg::fillSubCategories() {
 
 void TF_Beleg::cbKatExit() {
     const QString main = cleanListLine(cbKat->currentText());
-    if (!isBlankName(main) && !isSplitCategory(main))
-        store::CategoryList.add(main);
+    // Written at exit; should that fail, the exit says it is lost.
+    if (!isBlankName(main) && !isSplitCategory(main) && store::CategoryList.add(main))
+        CategoryFile.unsaved = true;
 }
 
 void TF_Beleg::cbUKatExit() {
     const QString sub = cleanListLine(cbUKat->currentText());
     if (!isBlankName(sub))
-        addUnlessHeld(cbUKat, {sub});
+        cbUKat->addNames({sub});
 }
 
 void TF_Beleg::edBuchungChangeTracking() {

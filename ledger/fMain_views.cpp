@@ -1,7 +1,6 @@
 // The four views, their refresh, the column widths, the style and the menu's dialogs.
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
@@ -145,10 +144,11 @@ void ApplyStyle(const QString& StyleName) {
     // Only a file inside the resources folder: the name comes from the settings file.
     if (StyleName.isEmpty() || QFileInfo(StyleName).fileName() != StyleName)
         return;
-    QFile file(store::IncludeTrailingSlash(store::ResourcesDir) + StyleName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const auto style = platform::readFileBytes(store::IncludeTrailingSlash(store::ResourcesDir) + StyleName,
+                                               platform::ListFileLimit);
+    if (!style)
         return;
-    qApp->setStyleSheet(platform::decodeText(file.readAll()));
+    qApp->setStyleSheet(platform::decodeText(*style));
 }
 
 }  // namespace ledger

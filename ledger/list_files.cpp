@@ -17,12 +17,6 @@ namespace ledger {
 
 namespace {
 
-QString unreadableMessage(const QString& path, const QString& ending) {
-    return (QStringLiteral("Die Datei „%1“ kann nicht gelesen werden").arg(path) + ending + u' '
-            + platform::readFailure(path, platform::ListFileLimit))
-        .trimmed();
-}
-
 enum class ListSave { Written, Unreadable, WriteFailed };
 
 ListSave mergeAndWrite(const QString& path, SharedListFile& known, const QStringList& mine,
@@ -78,7 +72,7 @@ std::optional<QStringList> readListFile(const QString& path, SharedListFile& kno
     std::optional<QStringList> lines = platform::readTextLines(path, platform::ListFileLimit);
     if (!lines) {
         known.unreadable = true;
-        platform::showError(nullptr, unreadableMessage(path, QStringLiteral(".")));
+        platform::showError(nullptr, platform::unreadableFileMessage(path, platform::ListFileLimit));
         return std::nullopt;
     }
     known.base = *lines;
@@ -97,7 +91,7 @@ bool saveListFile(const QString& path, SharedListFile& known, const QStringList&
     if (saved == ListSave::Unreadable) {
         known.unreadable = true;
         if (!toldUnreadable || lost)
-            message = unreadableMessage(path, QStringLiteral(" und wird daher nicht überschrieben."));
+            message = platform::notOverwrittenMessage(path, platform::ListFileLimit);
     } else if (saved == ListSave::WriteFailed) {
         message = writeFailed.arg(path) + u' ' + platform::writeFailure(path);
     }

@@ -19,8 +19,8 @@ struct SharedListFile {
     // The file exists but could not be read, and the user has been told: it is not
     // written over by a list that was not read from it.
     bool unreadable = false;
-    // This copy's list holds a change that the file lacks: the write after it failed
-    // or was refused. The next write of the list carries it.
+    // This copy's list holds a change that the file lacks: one not written yet, or one
+    // whose write failed or was refused. The next write of the list carries it.
     bool unsaved = false;
 };
 

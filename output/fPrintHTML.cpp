@@ -1,6 +1,5 @@
 #include "output/fPrintHTML.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -13,6 +12,7 @@
 #include "platform/bar_icon.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
+#include "platform/text_file.h"
 #include "store/qk_tools_fmx.h"
 
 namespace output {
@@ -116,10 +116,7 @@ QByteArray TF_PrintMail::PreviewPanelGetImage(const QString& url) const {
     QString path = store::IncludeTrailingSlash(store::ExeDir) + url;
     if (!QFileInfo(path).isFile())
         path = url;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return platform::readFileBytes(path).value_or(QByteArray());
 }
 
 QImage TF_PrintMail::PreviewPanelGetImageObject(const QString& url) const {

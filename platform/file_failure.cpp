@@ -83,6 +83,16 @@ QString readFailure(const QString& path, qint64 limit) {
     return error ? whyNotRead(error) : QString();
 }
 
+QString unreadableFileMessage(const QString& path, qint64 limit) {
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(path, readFailure(path, limit)).trimmed();
+}
+
+QString notOverwrittenMessage(const QString& path, qint64 limit) {
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden und wird daher nicht überschrieben. %2")
+        .arg(path, readFailure(path, limit))
+        .trimmed();
+}
+
 QString writeFailure(const QString& path) {
     if (QString odd = notRegularFile(path); !odd.isEmpty())
         return odd;

@@ -15,6 +15,11 @@ QString notRegularFile(const QString& path);
 // Why the file cannot be read; empty when it can be read to its end. A file larger than
 // `limit` (see read_limit.h) is named so without being read. Opens a regular file only.
 QString readFailure(const QString& path, qint64 limit = memoryReadLimit());
+// How a file that cannot be read is named: "Die Datei „…“ kann nicht gelesen werden."
+// and the reason (see readFailure).
+QString unreadableFileMessage(const QString& path, qint64 limit);
+// The same, for a file that is therefore not written over.
+QString notOverwrittenMessage(const QString& path, qint64 limit);
 // Why no file can be written at path, asked after a write failed: looks at what stands
 // there, tries what a save does first, a new file beside it, and looks at the room left
 // on the disk. Opens nothing at path.

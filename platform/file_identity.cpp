@@ -12,23 +12,22 @@ namespace {
 // As the system follows links when it opens a path (its own limit is 40).
 constexpr int MostLinksFollowed = 40;
 
-// The folder resolved as far as it exists, then the name.
-QString placeOf(const QString& path) {
+}  // namespace
+
+QString namedPlace(const QString& path) {
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName());
 }
 
-}  // namespace
-
 QString resolvedPath(const QString& path) {
-    QString place = placeOf(path);
+    QString place = namedPlace(path);
     for (int followed = 0; followed < MostLinksFollowed; ++followed) {
         const QFileInfo link(place);
         if (!link.isSymLink())
             break;
         // Taken relative to the link's folder, which placeOf has resolved already.
-        place = placeOf(link.symLinkTarget());
+        place = namedPlace(link.symLinkTarget());
     }
     return place;
 }

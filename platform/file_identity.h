@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The name a path gives, its folders resolved as far as they exist and "." or ".." taken
+// out, the name itself not followed should it be a link: two spellings of one name meet.
+QString namedPlace(const QString& path);
+
 // The place a path leads to: every symbolic link of a chain followed, also one that
 // ends where no file is yet, with its folders resolved as far as they exist and "." or
 // ".." taken out. A chain that loops ends where it turns back.

@@ -27,10 +27,11 @@ struct FileStamp {
     std::optional<size_t> hash;  // none: agreed to as it stood, bytes never read
 };
 
-// What this program last did where a name led: with which file, and how.
-struct PlaceUse {
+// What this program last did through a name: with which file, found where.
+struct NameUse {
     FileId file;
     FileStampOf how = FileStampOf::Read;
+    QString place;  // where the name led then, links followed
 };
 
 // Stamps live only for this run, so any fixed seed serves; Qt's hash is several
@@ -50,9 +51,9 @@ QHash<FileId, FileStamp>& stampsByFile() {
     return stamps;
 }
 
-// Keyed by the place a name leads to, links followed (see file_identity.h).
-QHash<QString, PlaceUse>& usesByPlace() {
-    static QHash<QString, PlaceUse> uses;
+// Keyed by the name, not followed should it be a link (see file_identity.h).
+QHash<QString, NameUse>& usesByName() {
+    static QHash<QString, NameUse> uses;
     return uses;
 }
 
@@ -93,6 +94,21 @@ bool holdsStamp(const QString& path, const struct stat& status, FileStamp& stamp
     return true;
 }
 
+// Whether the file at path holds what this program last read or wrote as `expected`:
+// that file itself unchanged, or another file put in its place with the same bytes.
+bool holdsWhatWasThere(const QString& path, const struct stat& status, const FileId& expected) {
+    const FileId id = idOf(status);
+    const auto last = stampsByFile().find(expected);
+    if (last == stampsByFile().end())
+        return false;
+    if (id == expected)
+        return holdsStamp(path, status, *last);
+    if (!last->hash || qint64(status.st_size) != last->size || hashOfFile(path, last->size) != last->hash)
+        return false;
+    stampsByFile().insert(id, FileStamp{last->size, nanoseconds(status.st_mtim), last->hash});
+    return true;
+}
+
 }  // namespace
 
 std::optional<OpenFileState> openFileState(const QFileDevice& file) {
@@ -105,7 +121,7 @@ std::optional<OpenFileState> openFileState(const QFileDevice& file) {
 void rememberFileStamp(const QString& path, const OpenFileState& state, QByteArrayView bytes, FileStampOf how) {
     const FileId id{state.device, state.inode};
     stampsByFile().insert(id, FileStamp{bytes.size(), state.modifiedNs, contentHash(bytes)});
-    usesByPlace().insert(resolvedPath(path), PlaceUse{id, how});
+    usesByName().insert(namedPlace(path), NameUse{id, how, resolvedPath(path)});
 }
 
 bool changedOnDisk(const QString& path) {
@@ -114,36 +130,35 @@ bool changedOnDisk(const QString& path) {
         return false;
     if (!S_ISREG(status->st_mode))
         return true;
-    const FileId id = idOf(*status);
-    if (const auto known = stampsByFile().find(id); known != stampsByFile().end())
-        return !holdsStamp(path, *status, *known);
-    // Another file than the one this program last used there (a link pointed elsewhere,
-    // a file put in its place) holds nothing of its own, unless its bytes are the same.
-    const auto place = usesByPlace().constFind(resolvedPath(path));
-    if (place == usesByPlace().cend())
-        return true;
-    const auto last = stampsByFile().constFind(place->file);
-    if (last == stampsByFile().cend() || !last->hash || qint64(status->st_size) != last->size
-        || hashOfFile(path, last->size) != last->hash)
-        return true;
-    stampsByFile().insert(id, FileStamp{last->size, nanoseconds(status->st_mtim), last->hash});
-    return false;
+    // What this name led to last time decides, even when the name now leads to a file
+    // this program read or wrote under another name (a link pointed elsewhere, a file
+    // moved into its place).
+    if (const auto used = usesByName().constFind(namedPlace(path)); used != usesByName().cend())
+        return !holdsWhatWasThere(path, *status, used->file);
+    // A name never used, as a hard link to a file this program knows: the file decides;
+    // a file this program never read or wrote holds what another program put there.
+    return !holdsWhatWasThere(path, *status, idOf(*status));
 }
 
 bool changedSinceWritten(const QString& path) {
     if (path.isEmpty())
         return false;
-    const auto place = usesByPlace().constFind(resolvedPath(path));
-    if (place == usesByPlace().cend() || place->how != FileStampOf::Write)
+    const auto used = usesByName().constFind(namedPlace(path));
+    if (used == usesByName().cend() || used->how != FileStampOf::Write)
         return false;
-    // Deleted or moved away since: what was written is on disk nowhere.
-    return fileKind(path) == FileKind::None || changedOnDisk(path);
+    // Looked for where it was written, whatever the name leads to now: deleted or moved
+    // away since, what was written is on disk nowhere.
+    const std::optional<struct stat> status = statusOf(used->place);
+    return !status || !S_ISREG(status->st_mode) || !holdsWhatWasThere(used->place, *status, used->file);
 }
 
 void agreeToReplace(const QString& path) {
     const std::optional<struct stat> status = statusOf(path);
-    if (status && S_ISREG(status->st_mode))
-        stampsByFile().insert(idOf(*status), FileStamp{qint64(status->st_size), nanoseconds(status->st_mtim), {}});
+    if (!status || !S_ISREG(status->st_mode))
+        return;
+    const FileId id = idOf(*status);
+    stampsByFile().insert(id, FileStamp{qint64(status->st_size), nanoseconds(status->st_mtim), {}});
+    usesByName().insert(namedPlace(path), NameUse{id, FileStampOf::Read, resolvedPath(path)});
 }
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 // and a hash of its bytes. Lets a writer notice that another program changed the file
 // in the meantime, without locking it.
 //
-// Records are kept per file (device and inode), not per name: a symbolic link or a
-// hard link to a file shares its record, and a name that now leads to another file
-// (a link pointed elsewhere, a file replaced by another) finds no record there.
+// Records are kept per file (device and inode), not per spelling: a symbolic link or
+// a hard link to a file shares its record. Each name used also remembers the file it
+// led to, so a name that now leads to another file (a link pointed elsewhere, a file
+// moved into its place) is told from the file it led to before.
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,13 +32,14 @@ std::optional<OpenFileState> openFileState(const QFileDevice& file);
 // Records that the file opened at path held exactly these bytes in that state.
 void rememberFileStamp(const QString& path, const OpenFileState& state, QByteArrayView bytes, FileStampOf how);
 // Whether writing to path would lose something another program put there: the file it
-// leads to differs from what was last read or written there, or is one this program
-// never read or wrote. False when no file is there. Reads the file only when size and
+// leads to is not what this program last read or wrote through that name (or, for a
+// name not used yet, in that file), or is one this program never read or wrote. False
+// when no file is there. Reads the file only when size and
 // time cannot decide; something that is no regular file counts as changed and is not
 // opened.
 bool changedOnDisk(const QString& path);
-// Whether what this program last wrote where path leads is no longer there: its last
-// use of that place was a write, and the file there has changed or is gone since.
+// Whether what this program last wrote through path is no longer there: its last use
+// of the name was a write, and the file it wrote has changed or is gone since.
 bool changedSinceWritten(const QString& path);
 // The user agreed to replace the file at path as it stands now: a write there asks
 // nothing more unless the file changes again.

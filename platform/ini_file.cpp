@@ -140,9 +140,7 @@ bool IniFile::updateFile() {
 }
 
 QString IniFile::unreadableMessage() const {
-    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden und wird daher nicht überschrieben. %2")
-        .arg(m_path, readFailure(m_path, ListFileLimit))
-        .trimmed();
+    return notOverwrittenMessage(m_path, ListFileLimit);
 }
 
 QString IniFile::failedWriteMessage(const QString& sentence) const {

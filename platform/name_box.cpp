@@ -15,6 +15,21 @@ NameBox::NameBox(QWidget* parent) : QComboBox(parent) {
     compareCase(true);
 }
 
+QStringList NameBox::items() const {
+    QStringList listed;
+    listed.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        listed.append(itemText(i));
+    return listed;
+}
+
+void NameBox::addNames(const QStringList& names) {
+    NameSet held(items());
+    for (const QString& name : names)
+        if (held.insert(name).added)
+            addItem(name);
+}
+
 void NameBox::focusInEvent(QFocusEvent* event) {
     // Each visit starts untouched: only a text the user edits in it may change its spelling.
     compareCase(true);
@@ -35,12 +50,9 @@ void NameBox::takeListSpelling() {
     const QString text = currentText();
     if (text.isEmpty())
         return;
-    QStringList items;
-    items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items.append(itemText(i));
-    const qsizetype held = NameSet(items).indexOf(text);
-    if (held >= 0 && (held != currentIndex() || items.at(held) != text))
+    const QStringList listed = items();
+    const qsizetype held = NameSet(listed).indexOf(text);
+    if (held >= 0 && (held != currentIndex() || listed.at(held) != text))
         setCurrentIndex(int(held));
 }
 

@@ -22,6 +22,10 @@ class NameBox : public QComboBox {
 public:
     explicit NameBox(QWidget* parent = nullptr);
 
+    QStringList items() const;
+    // Adds the names the list does not hold yet by its rule (see name_rule.h), in order.
+    void addNames(const QStringList& names);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 

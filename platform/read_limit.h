@@ -10,9 +10,10 @@ namespace platform {
 // A list or settings file holds names and a few settings; one this large is no such file.
 inline constexpr qint64 ListFileLimit = qint64(64) << 20;
 
-// The largest file whose text this machine's memory holds once read and decoded into
-// lines: a sixteenth of its memory, since a ledger read, indexed and saved takes up to
-// about ten times its file at its peak.
+// The largest file whose text this process's memory holds once read and decoded into
+// lines: a sixteenth of the memory it may take (the machine's, less where the address
+// space or the container is limited), since a ledger read, indexed and saved takes up
+// to about ten times its file at its peak.
 qint64 memoryReadLimit();
 
 // Why a file of `size` bytes is not read under `limit`; empty when it fits.

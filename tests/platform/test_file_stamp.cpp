@@ -104,6 +104,20 @@ TEST(FileStamp, ANameLeadingToAnotherFileCountsAsChanged) {
              ASSERT_TRUE(QFile::rename(d.filePath("kopie"), d.filePath("2026.kvd")));
          },
          "aktuell.kvd", false},
+        {"the link pointed at another ledger this program read before",
+         [](const QDir& d) {
+             ASSERT_TRUE(readTextLines(d.filePath("2027.kvd")));
+             QFile::remove(d.filePath("aktuell.kvd"));
+             ASSERT_TRUE(QFile::link("2027.kvd", d.filePath("aktuell.kvd")));
+         },
+         "aktuell.kvd", true},
+        {"a ledger this program read before moved onto the name",
+         [](const QDir& d) {
+             ASSERT_TRUE(readTextLines(d.filePath("2027.kvd")));
+             ASSERT_TRUE(QFile::remove(d.filePath("2026.kvd")));
+             ASSERT_TRUE(QFile::rename(d.filePath("2027.kvd"), d.filePath("2026.kvd")));
+         },
+         "aktuell.kvd", true},
         {"the ledger changed in place, seen through a hard link",
          [](const QDir& d) { writeBytes(d.filePath("2026.kvd"), "Zeile 2026 geändert\n"); },
          "zweitname.kvd", true},
@@ -112,8 +126,9 @@ TEST(FileStamp, ANameLeadingToAnotherFileCountsAsChanged) {
         QTemporaryDir temporary;
         const QDir dir(temporary.path());
         writeBytes(dir.filePath("2027.kvd"), "Zeile 2027\n");
-        ASSERT_TRUE(writeTextLines(dir.filePath("2026.kvd"), {"Zeile 2026"}));
+        writeBytes(dir.filePath("2026.kvd"), "Zeile 2026\n");
         ASSERT_TRUE(QFile::link("2026.kvd", dir.filePath("aktuell.kvd")));
+        ASSERT_TRUE(readTextLines(dir.filePath("aktuell.kvd")));  // the ledger opened by its link
         ASSERT_EQ(::link(QFile::encodeName(dir.filePath("2026.kvd")).constData(),
                          QFile::encodeName(dir.filePath("zweitname.kvd")).constData()),
                   0);
@@ -123,6 +138,26 @@ TEST(FileStamp, ANameLeadingToAnotherFileCountsAsChanged) {
         c.act(dir);
         EXPECT_EQ(changedOnDisk(dir.filePath(c.asked)), c.changed) << c.name;
     }
+}
+
+// Leaving a ledger asks only when what was written is gone: a link pointed elsewhere
+// leaves the bookings in the file they were written to.
+TEST(FileStamp, WhatWasWrittenThroughALinkIsLookedForWhereItWasWritten) {
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    writeBytes(dir.filePath("2027.kvd"), "Zeile 2027\n");
+    ASSERT_TRUE(writeTextLines(dir.filePath("2026.kvd"), {"Zeile 2026"}));
+    ASSERT_TRUE(QFile::link("2026.kvd", dir.filePath("aktuell.kvd")));
+    ASSERT_TRUE(writeTextLines(dir.filePath("aktuell.kvd"), {"Zeile 2026", "Strom"}));
+    EXPECT_FALSE(changedSinceWritten(dir.filePath("aktuell.kvd")));
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("aktuell.kvd")));
+    ASSERT_TRUE(QFile::link("2027.kvd", dir.filePath("aktuell.kvd")));
+    EXPECT_FALSE(changedSinceWritten(dir.filePath("aktuell.kvd"))) << "2026.kvd still holds it";
+    EXPECT_TRUE(changedOnDisk(dir.filePath("aktuell.kvd"))) << "but a save there would lose 2027";
+
+    writeBytes(dir.filePath("2026.kvd"), "überschrieben\n");
+    EXPECT_TRUE(changedSinceWritten(dir.filePath("aktuell.kvd")));
 }
 
 }  // namespace
