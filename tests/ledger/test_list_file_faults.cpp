@@ -1,6 +1,7 @@
 // The payee and category files out of reach: one that cannot be read is named and never
 // written over; a failed write says why.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "ledger/categories.h"
+#include "ledger/fBeleg.h"
 #include "ledger/payees.h"
 #include "platform/regular_file.h"
 #include "store/data.h"
@@ -107,6 +109,30 @@ TEST_F(ListFileFaults, AListFileThatIsAPipeIsNamedAndLeftAlone) {
         EXPECT_EQ(platform::fileKind(path), platform::FileKind::NamedPipe);
         ASSERT_TRUE(QFile::remove(path));
     }
+}
+
+// A main category typed in the booking dialog joins the list only, for the exit to
+// write; with the category file out of reach the exit says that it is lost.
+TEST_F(ListFileFaults, ACategoryTypedWhileTheFileCannotBeReadIsToldLostAtExit) {
+    const QString path = ledger::categoryFilePath();
+    ASSERT_TRUE(QDir().mkpath(path));
+    interaction().expectMessage(MessageKind::Error, "ist ein Ordner, keine Datei.");
+    createMainWindow();
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(d);
+            dialog.cbKat->setEditText("Garten");
+            dialog.cbKatExit();
+            dialog.edBuchung->setPlainText("Rosen");
+            dialog.edBetrag->setText("12");
+            dialog.bnOK->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "TF_Beleg");
+    window().sbOutClick();
+    interaction().expectMessage(MessageKind::Error, "gehen mit dem Beenden des Programms verloren");
+    closeMainWindow();
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(ListFileFaults, AFailedListWriteSaysWhy) {
