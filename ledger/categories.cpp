@@ -1,9 +1,12 @@
 #include "ledger/categories.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <vector>
 
 #include "ledger/payees.h"
 #include "ledger/split_parts.h"
+#include "output/evaluation_list.h"
 #include "platform/collation.h"
 #include "platform/text_file.h"
 #include "store/data.h"
@@ -50,12 +53,20 @@ void addSplitPartCategories(const store::TcsvList& bookings) {
         ++split;
     if (split == names.count())
         return;
+    // Parts repeat few category texts: each distinct text is looked up in the list once.
+    QSet<QStringView> seen;
+    std::vector<output::WorkingRow> parts;
     const qsizetype rows = bookings.DataList.size();
     for (qsizetype row = 0; row < rows; ++row) {
         if (bookings.categoryId(row) != split)
             continue;
-        for (const SplitPart& part : parseSplitParts(bookings.gfc(SplitCategory, row))) {
-            const QString entry = part.category.endsWith(CategorySeparator) ? part.category.chopped(1) : part.category;
+        output::readWorkingRows(bookings, row, parts);
+        for (const output::WorkingRow& part : parts) {
+            if (seen.contains(part.category))
+                continue;
+            seen.insert(part.category);
+            const QString entry =
+                (part.category.endsWith(CategorySeparator) ? part.category.chopped(1) : part.category).toString();
             if (!isBlankName(mainPart(entry)))
                 store::CategoryList.add(entry);
         }

@@ -26,7 +26,7 @@ QString resolvedPath(const QString& path) {
         const QFileInfo link(place);
         if (!link.isSymLink())
             break;
-        // Taken relative to the link's folder, which placeOf has resolved already.
+        // Taken relative to the link's folder, which namedPlace has resolved already.
         place = namedPlace(link.symLinkTarget());
     }
     return place;
