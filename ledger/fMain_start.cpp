@@ -30,6 +30,7 @@ QString columnKey(int column) {
 }  // namespace
 
 void TFrm_Main::FormCreate() {
+    platform::IniFile::startAnew();
     nbAktion->tabBar()->hide();
     sgKatResult->setRowCount(0);
     N13->setVisible(false);

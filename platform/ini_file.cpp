@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <QSet>
 #include <limits>
 
 #include "platform/file_failure.h"
@@ -38,13 +39,37 @@ QString valueOf(const QString& line) { return line.mid(line.indexOf(u'=') + 1); 
 
 QString cleanName(const QString& name) { return lineBreaksToBlank(name).trimmed(); }
 
+// Paths this process found and could not read.
+QSet<QString>& unreadPaths() {
+    static QSet<QString> paths;
+    return paths;
+}
+
 }  // namespace
 
+QHash<QString, QList<IniFile::Change>>& IniFile::keptChanges() {
+    static QHash<QString, QList<Change>> changes;
+    return changes;
+}
+
+void IniFile::startAnew() {
+    keptChanges().clear();
+    unreadPaths().clear();
+}
+
 IniFile::IniFile(const QString& path) : m_path(path) {
-    if (auto lines = readTextLines(path, ListFileLimit))
+    if (auto lines = readTextLines(path, ListFileLimit)) {
         m_lines = std::move(*lines);
-    else
-        m_unreadable = fileKind(path) == FileKind::Regular;
+    } else if (fileKind(path) != FileKind::None) {
+        m_unreadable = true;
+        unreadPaths().insert(path);
+    }
+    for (const Change& change : keptChanges().value(path))
+        writeString(change.section, change.key, change.value);
+}
+
+bool IniFile::writeHeld() const {
+    return m_unreadable || unreadPaths().contains(m_path);
 }
 
 int IniFile::findSection(const QString& section) const {
@@ -88,6 +113,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    m_changes.append({section, key, value});
     const QString sectionText = cleanName(section);
     const QString keyText = replaceChars(cleanName(key), QStringLiteral("="));
     const QString valueText = lineBreaksToBlank(value);
@@ -129,13 +155,13 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 }
 
 bool IniFile::updateFile() {
-    if (!m_modified)
-        return true;
-    if (m_unreadable)
+    // Unmodified, the file holds every value asked of this object, kept ones included.
+    if (m_modified && (writeHeld() || !writeTextLines(m_path, m_lines))) {
+        keptChanges().insert(m_path, m_changes);
         return false;
-    if (!writeTextLines(m_path, m_lines))
-        return false;
+    }
     m_modified = false;
+    keptChanges().remove(m_path);
     return true;
 }
 
@@ -144,7 +170,14 @@ QString IniFile::unreadableMessage() const {
 }
 
 QString IniFile::failedWriteMessage(const QString& sentence) const {
-    return m_unreadable ? sentence + u' ' + unreadableMessage() : platform::failedWriteMessage(sentence, m_path);
+    if (m_unreadable)
+        return sentence + u' ' + unreadableMessage();
+    if (writeHeld())
+        return sentence + u' '
+               + QStringLiteral("Die Datei „%1“ konnte zuvor nicht gelesen werden. Damit keine ihrer Einstellungen "
+                                "verloren geht, wird sie erst nach einem Neustart des Programms wieder geschrieben.")
+                     .arg(m_path);
+    return platform::failedWriteMessage(sentence, m_path);
 }
 
 }  // namespace platform

@@ -19,9 +19,17 @@ std::filesystem::path nativePath(const QString& path) {
 
 bool copySymbolicLink(const QString& src, const QString& dst) {
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(nativePath(src), error);
+    std::filesystem::path target = std::filesystem::read_symlink(nativePath(src), error);
     if (error || target.empty())
         return false;
+    // A relative target counts from the link's own folder: the copy, in another folder,
+    // must lead to the same file. Not normalised, so ".." after a linked folder still
+    // goes where the system takes the source's link.
+    if (target.is_relative()) {
+        target = std::filesystem::absolute(nativePath(src), error).parent_path() / target;
+        if (error)
+            return false;
+    }
     std::filesystem::remove(nativePath(dst), error);
     if (error)
         return false;

@@ -26,12 +26,15 @@ QString HomeDir();
 
 // Empty text (not the default) when section or ident is empty.
 QString ReadIniString(const QString& section, const QString& ident, const QString& defaultValue);
-// False when the settings file could not be written. Line breaks become blanks.
+// False when the settings file could not be written; the value is then kept, read back
+// and written with the next settings write (see platform/ini_file.h). Line breaks
+// become blanks.
 bool WriteIniString(const QString& section, const QString& ident, const QString& value);
 int ReadIniInteger(const QString& section, const QString& ident, int defaultValue);
 bool WriteIniInteger(const QString& section, const QString& ident, int value);
-// After a failed settings write: the caller's sentence and why the settings file was not
-// written (one that cannot be read is never written over).
+// After a failed settings write: the caller's sentence, why the settings file was not
+// written (one that could not be read is never written over) and, when a later write
+// can still take it, that the change is kept.
 QString SettingsNotWrittenMessage(const QString& sentence);
 
 // Stores the normal-state bounds and the state; a minimised window stores nothing.

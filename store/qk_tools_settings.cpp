@@ -29,7 +29,12 @@ bool WriteIniInteger(const QString& section, const QString& ident, int value) {
 }
 
 QString SettingsNotWrittenMessage(const QString& sentence) {
-    return platform::IniFile(SettingsFile).failedWriteMessage(sentence);
+    const platform::IniFile settings(SettingsFile);
+    QString message = settings.failedWriteMessage(sentence);
+    if (!settings.writeHeld())
+        message += QStringLiteral(" Die Änderung bleibt erhalten und wird mit dem nächsten Speichern der "
+                                  "Einstellungen geschrieben, spätestens beim Beenden des Programms.");
+    return message;
 }
 
 }  // namespace store

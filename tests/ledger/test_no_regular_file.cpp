@@ -152,14 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"pipeSavedAs", Odd::NamedPipe, Way::SpeichernUnter}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// The settings file a pipe: the start reads the defaults, the end says why nothing was kept.
+// The settings file a pipe: the start names it and reads the defaults, the end says why
+// nothing was kept.
 TEST_F(MainWindowFixture, SettingsFileThatIsAPipeGivesTheDefaultsAndIsNotWritten) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(store::SettingsFile).constData(), 0600), 0);
+    const QString why = "„" + store::SettingsFile + NoRegularFile + "eine benannte Pipe.";
+    interaction().expectMessage(MessageKind::Error, why + " Es gelten die Voreinstellungen.");
     ledger::TFrm_Main& w = createMainWindow();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(store::CurrentFileName, defaultLedgerPath());
-    interaction().expectMessage(MessageKind::Warning, "Die Einstellungen konnten nicht gespeichert werden. „"
-                                                          + store::SettingsFile + NoRegularFile + "eine benannte Pipe.");
+    interaction().expectMessage(MessageKind::Warning, "Die Einstellungen konnten nicht gespeichert werden. Die Datei „"
+                                                          + store::SettingsFile
+                                                          + "“ kann nicht gelesen werden und wird daher nicht überschrieben. "
+                                                          + why);
     closeMainWindow();
     EXPECT_EQ(platform::fileKind(store::SettingsFile), platform::FileKind::NamedPipe);
 }

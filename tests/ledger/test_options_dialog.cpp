@@ -9,7 +9,9 @@
 #include "ledger/Formopt.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -133,6 +135,43 @@ TEST_F(OptionsDialogTest, CancelKeepsTheOptionsButNotTheAppliedStyle) {
     EXPECT_EQ(store::ActivePrinter, "Drucker B");
     EXPECT_EQ(readSetting("Design", "Menu"), "SlateDark.style");
     EXPECT_EQ(store::StyleFile, "SlateDark.style");
+}
+
+// Options whose settings write failed stay as chosen: the next dialog shows them (its OK
+// would otherwise take them back) and the next settings write, here the exit's, stores
+// them.
+TEST_F(OptionsDialogTest, OptionsWhoseWriteFailedAreKeptAndWrittenLater) {
+    ledger::TFrm_Main& w = start();
+    interaction().expectModal(
+        [](QDialog& d) {
+            auto& options = dynamic_cast<ledger::Tfrm_options&>(d);
+            options.edWaehrung->setText("CHF");
+            options.cbShowEmpf->setChecked(false);
+            testing_files::FileSizeLimit fullDisk(1);
+            options.bnOK->click();
+            return ScriptedInteraction::resultOf(d);
+        },
+        "frm_options");
+    interaction().expectMessage(platform::MessageKind::Error,
+                                "Die Einstellungen konnten nicht gespeichert werden. Die Datei ließ sich nicht");
+    w.Optionen1->trigger();
+    EXPECT_TRUE(interaction().messageTexts().last().endsWith(
+        "Die Änderung bleibt erhalten und wird mit dem nächsten Speichern der Einstellungen geschrieben, "
+        "spätestens beim Beenden des Programms."))
+        << interaction().messageTexts().last().toStdString();
+    EXPECT_FALSE(testing_files::fileBytes(store::SettingsFile).contains("CHF"));
+
+    expectOptions([](ledger::Tfrm_options& options) {
+        EXPECT_EQ(options.edWaehrung->text(), "CHF");
+        EXPECT_FALSE(options.cbShowEmpf->isChecked());
+        return options.bnESC;
+    });
+    w.Optionen1->trigger();
+
+    closeMainWindow();
+    const QByteArray stored = testing_files::fileBytes(store::SettingsFile);
+    EXPECT_TRUE(stored.contains("Waehrung=CHF\n")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("ShowEmpf=0\n")) << stored.toStdString();
 }
 
 TEST_F(OptionsDialogTest, EmptyCurrencyIsStoredAndUsedAsTyped) {

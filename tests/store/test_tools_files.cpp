@@ -53,15 +53,35 @@ TEST_F(ToolsFiles, CopyOfMissingSourceFailsAndCreatesNothing) {
     EXPECT_FALSE(QFileInfo::exists(path("out/dst.dat")));
 }
 
-TEST_F(ToolsFiles, CopyOfSymbolicLinkMakesTheSameLink) {
-    write("real.dat", "x");
-    ASSERT_TRUE(QFile::link("real.dat", path("link.dat")));  // relative target
-    write("copy.dat", "old");
+// A copied link leads to the file its source leads to, from whatever folder; a relative
+// target counts from the source link's folder as the system finds it, also where that
+// folder was reached through a linked folder.
+TEST_F(ToolsFiles, CopyOfSymbolicLinkLeadsToTheSameFile) {
+    ASSERT_TRUE(QDir().mkpath(path("start/deep")) && QDir().mkpath(path("lists")) && QDir().mkpath(path("data")));
+    ASSERT_TRUE(QFile::link(path("start/deep"), path("via")));
+    write("start/real.dat", "im Startordner");
+    write("lists/real.dat", "in der Liste");
+    const struct {
+        const char* link;
+        QString target;
+        QByteArray leadsTo;
+    } cases[] = {
+        {"start/same.dat", "real.dat", "im Startordner"},
+        {"start/up.dat", "../lists/real.dat", "in der Liste"},
+        {"start/absolute.dat", path("lists/real.dat"), "in der Liste"},
+        {"via/linked.dat", "../real.dat", "im Startordner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(QFile::link(c.target, path(c.link)));
+        QFile::remove(path("data/copy.dat"));  // the last case's link would take the bytes
+        write("data/copy.dat", "alt");
 
-    ASSERT_TRUE(CopyFileKeepAttr(path("link.dat"), path("copy.dat")));
-    const QFileInfo copy(path("copy.dat"));
-    EXPECT_TRUE(copy.isSymLink());
-    EXPECT_EQ(copy.symLinkTarget(), QFileInfo(path("real.dat")).absoluteFilePath());
+        ASSERT_TRUE(CopyFileKeepAttr(path(c.link), path("data/copy.dat")));
+        EXPECT_TRUE(QFileInfo(path("data/copy.dat")).isSymLink());
+        EXPECT_EQ(QFileInfo(path("data/copy.dat")).canonicalFilePath(), QFileInfo(path(c.link)).canonicalFilePath());
+        EXPECT_EQ(read("data/copy.dat"), c.leadsTo);
+    }
 }
 
 TEST_F(ToolsFiles, GetFileSize) {

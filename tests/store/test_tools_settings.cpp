@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,13 +55,20 @@ TEST_F(ToolsSettings, IntegersRoundTripAndFallBack) {
     EXPECT_EQ(ReadIniInteger("HTML", "Fehlt", 7), 7);
 }
 
-TEST_F(ToolsSettings, FailedWriteIsReportedNotThrown) {
-    QFile blocker(tmp.path() + "/kv");  // a file where the settings folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SettingsFile = tmp.path() + "/kv/kv.cfg";
+// A failed write is reported, not thrown; its values are read back and go into the file
+// with the next write that succeeds.
+TEST_F(ToolsSettings, FailedWriteIsReportedAndKeptForTheNextWrite) {
+    const QString folder = tmp.path() + "/kv";
+    testing_files::writeBytes(folder, "");  // a file where the settings folder should be
+    SettingsFile = folder + "/kv.cfg";
 
     EXPECT_FALSE(WriteIniString("Main", "LastFile", "x"));
     EXPECT_FALSE(WriteIniInteger("Main", "Sort", 1));
-    EXPECT_EQ(ReadIniString("Main", "LastFile", "fehlt"), "fehlt");
+    EXPECT_EQ(ReadIniString("Main", "LastFile", "fehlt"), "x");
+    EXPECT_EQ(ReadIniInteger("Main", "Sort", 0), 1);
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteIniString("Main", "Next", "y"));
+    EXPECT_EQ(fileBytes(), "\xEF\xBB\xBF[Main]\nLastFile=x\nSort=1\nNext=y\n");
 }
