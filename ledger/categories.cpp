@@ -8,6 +8,7 @@
 #include "ledger/split_parts.h"
 #include "output/evaluation_list.h"
 #include "platform/collation.h"
+#include "platform/name_rule.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_csv.h"
@@ -18,8 +19,6 @@ namespace ledger {
 SharedListFile CategoryFile;
 
 namespace {
-
-const QString CategoryField = QStringLiteral("Kategorie");
 
 // Trims characters up to U+0020 at both ends, as the list files always did.
 QString trimLow(const QString& s) {
@@ -32,10 +31,11 @@ QString trimLow(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-// Whether entry lies below prefixEntry ('Auto:Benzin' below 'Auto'), ignoring case.
-bool isBelow(const QString& entry, const QString& prefixEntry) {
-    const QString head = prefixEntry + CategorySeparator;
-    return entry.size() > head.size() && platform::sameText(entry.left(head.size()), head);
+// Whether entry lies below prefixEntry ('Auto:Benzin' below 'Auto'): its leading parts
+// name prefixEntry by the list's rule.
+bool isBelow(const QString& entry, const platform::NameSet& prefixEntry, qsizetype prefixDepth) {
+    return entry.count(CategorySeparator) > prefixDepth &&
+           prefixEntry.contains(entry.section(CategorySeparator, 0, int(prefixDepth)));
 }
 
 void replaceList(const QStringList& lines) {
@@ -44,16 +44,16 @@ void replaceList(const QStringList& lines) {
         store::CategoryList.add(line);
 }
 
-// The evaluation counts each part of a split booking under the part's own category,
-// so those join the list as well; "Wohnen:" (no sub-category) stands for "Wohnen".
-void addSplitPartCategories(const store::TcsvList& bookings) {
+// Calls visit with each distinct category text the parts of split bookings hold, until
+// it returns true; whether one did. Parts repeat few category texts: each is visited once.
+template <typename Visit>
+bool anySplitPartCategory(const store::TcsvList& bookings, Visit visit) {
     const store::NameTable& names = bookings.categoryNames();
     quint32 split = 0;
     while (split < names.count() && names.name(split) != SplitCategory)
         ++split;
     if (split == names.count())
-        return;
-    // Parts repeat few category texts: each distinct text is looked up in the list once.
+        return false;
     QSet<QStringView> seen;
     std::vector<output::WorkingRow> parts;
     const qsizetype rows = bookings.DataList.size();
@@ -65,12 +65,22 @@ void addSplitPartCategories(const store::TcsvList& bookings) {
             if (seen.contains(part.category))
                 continue;
             seen.insert(part.category);
-            const QString entry =
-                (part.category.endsWith(CategorySeparator) ? part.category.chopped(1) : part.category).toString();
-            if (!isBlankName(mainPart(entry)))
-                store::CategoryList.add(entry);
+            if (visit(part.category))
+                return true;
         }
     }
+    return false;
+}
+
+// The evaluation counts each part of a split booking under the part's own category,
+// so those join the list as well.
+void addSplitPartCategories(const store::TcsvList& bookings) {
+    anySplitPartCategory(bookings, [](QStringView category) {
+        const QString entry = output::categoryNamed(category).toString();
+        if (!isBlankName(mainPart(entry)))
+            store::CategoryList.add(entry);
+        return false;
+    });
 }
 
 CategoryNode& childNamed(QList<CategoryNode>& nodes, const QString& text) {
@@ -146,20 +156,14 @@ void AddBookingCategories() {
 
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category) {
     const bool whole = category.contains(CategorySeparator);
-    const auto uses = [&](const QString& used) { return category == (whole ? used : trimLow(mainPart(used))); };
-    const qsizetype rows = bookings.DataList.size();
-    for (qsizetype row = 0; row < rows; ++row) {
-        const QString used = bookings.gfc(CategoryField, row);
+    const platform::NameSet named({category});
+    const auto uses = [&](const QString& used) { return named.contains(whole ? used : trimLow(mainPart(used))); };
+    // Each distinct text once; "Splittbuchung" marks a split booking, whose parts use
+    // their categories as a booking does.
+    for (const QString& used : bookings.categoriesInRowOrder())
         if (uses(used))
             return true;
-        // A split booking's parts use their categories as a booking does.
-        if (used == SplitCategory) {
-            for (const SplitPart& part : parseSplitParts(bookings.gfc(SplitCategory, row)))
-                if (uses(part.category))
-                    return true;
-        }
-    }
-    return false;
+    return anySplitPartCategory(bookings, [&](QStringView used) { return uses(used.toString()); });
 }
 
 QString mainPart(const QString& entry) {
@@ -197,13 +201,15 @@ void renameCategory(store::SortedTextList& list, const QString& path, const QStr
     const qsizetype lastSep = oldEntry.lastIndexOf(CategorySeparator);
     const QString newEntry = lastSep < 0 ? newName : oldEntry.left(lastSep + 1) + newName;
 
+    const platform::NameSet old({oldEntry});
+    const qsizetype depth = oldEntry.count(CategorySeparator);
     QStringList moved;
     for (int i = list.count() - 1; i >= 0; --i) {
         const QString entry = list.at(i);
-        if (platform::sameText(entry, oldEntry)) {
+        if (old.contains(entry)) {
             list.removeAt(i);
-        } else if (isBelow(entry, oldEntry)) {
-            moved.append(newEntry + entry.mid(oldEntry.size()));
+        } else if (isBelow(entry, old, depth)) {
+            moved.append(newEntry + CategorySeparator + entry.section(CategorySeparator, int(depth) + 1));
             list.removeAt(i);
         }
     }
@@ -214,8 +220,10 @@ void renameCategory(store::SortedTextList& list, const QString& path, const QStr
 
 void deleteCategory(store::SortedTextList& list, const QString& path) {
     const QString entry = pathToEntry(path);
+    const platform::NameSet deleted({entry});
+    const qsizetype depth = entry.count(CategorySeparator);
     for (int i = list.count() - 1; i >= 0; --i) {
-        if (platform::sameText(list.at(i), entry) || isBelow(list.at(i), entry))
+        if (deleted.contains(list.at(i)) || isBelow(list.at(i), deleted, depth))
             list.removeAt(i);
     }
 }

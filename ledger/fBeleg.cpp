@@ -217,14 +217,15 @@ void TF_Beleg::cbKatCloseup() {
 void TF_Beleg::fillSubCategories() {
     const QString kept = cbUKat->currentText();
     cbUKat->clear();
-    const QString main = cbKat->currentText();
+    // Every spelling of the main category the list takes for the one shown.
+    const platform::NameSet main({cbKat->currentText()});
     QStringList subs;
     const auto offer = [&](const QStringList& entries) {
         for (const QString& entry : entries) {
             if (!entry.contains(CategorySeparator))
                 continue;
             const QString sub = store::GetToken(CategorySeparator, entry, 2);
-            if (store::GetToken(CategorySeparator, entry, 1) == main && !sub.isEmpty())
+            if (!sub.isEmpty() && main.contains(store::GetToken(CategorySeparator, entry, 1)))
                 subs.append(sub);
         }
     };
@@ -239,8 +240,16 @@ void TF_Beleg::fillSubCategories() {
 
 void TF_Beleg::cbKatExit() {
     const QString main = cleanListLine(cbKat->currentText());
+    if (isBlankName(main) || isSplitCategory(main))
+        return;
+    // A main category the list knows, also only through its sub-categories, keeps the
+    // list's spelling: a typed "WOHNEN" adds nothing beside "Wohnen:Miete".
+    QStringList mains;
+    addMainCategories(mains, store::CategoryList.items());
+    if (platform::NameSet(mains).contains(main))
+        return;
     // Written at exit; should that fail, the exit says it is lost.
-    if (!isBlankName(main) && !isSplitCategory(main) && store::CategoryList.add(main))
+    if (store::CategoryList.add(main))
         CategoryFile.unsaved = true;
 }
 

@@ -154,6 +154,9 @@ public:
     // only), and on the "Auswertung" page its set-up and a run.
     void EvaluationViewChanged();
     void SetupEvaluation();
+    // Part of every run: the bookings' categories join the list once per change of the
+    // ledger, and the entries and the filter's main categories follow the list.
+    void followCategoryList();
     void bnUpdateClick();
     void cbTimeClosePopup();
     void cbPersonsClosePopup();
@@ -169,6 +172,8 @@ public:
     QDate bisZeit;
     // The last run, so that a repeated one (entering the page runs twice) costs nothing.
     output::EvaluationCache Evaluations;
+    // The ledger's change count when its categories last joined the list.
+    quint64 BookingCategoriesMerged = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -78,6 +78,23 @@ QString withStopNote(const QString& text, const output::EvaluationResult& result
     return text + QStringLiteral(" – Die Auswertung ist unvollständig: ") + result.stopReason;
 }
 
+// The filter's items: its two modes, then the main categories; the choice shown stays.
+void showCategoryFilters(QComboBox* box, const output::CategoryEntries& mains) {
+    QStringList items{output::AllMainCategories, output::ChosenCategoriesMode};
+    for (const output::CategoryEntry& main : mains)
+        items.append(main.name);
+    QStringList shownItems;
+    for (int i = 0; i < box->count(); ++i)
+        shownItems.append(box->itemText(i));
+    if (shownItems == items)
+        return;
+    const QString shown = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(std::max(0, box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+}
+
 void feedChart(output::TFrBarChart* chart, const QString& header, const output::CategoryEntries& entries) {
     chart->RandomColor = true;
     std::vector<std::pair<QString, QString>> rows;
@@ -127,14 +144,9 @@ void TFrm_Main::EvaluationViewChanged() {
 }
 
 void TFrm_Main::SetupEvaluation() {
-    const QStringList& categories = store::CategoryList.items();
-    cbKat->clear();
-    cbKat->addItems({output::AllMainCategories, output::ChosenCategoriesMode});
-    for (const QString& category : categories)
-        if (!category.contains(u':'))
-            cbKat->addItem(category);
-    KatWahl = output::entriesOnEnteringPage(categories);
+    KatWahl = output::mainCategoryEntries(store::CategoryList.items());
     KatWahlMode = output::AllMainCategories;
+    showCategoryFilters(cbKat, KatWahl);
 
     // Taken over once: later changes of the persons list no longer reach the filter.
     if (isVisible() && cbPersons->count() == 1) {
@@ -146,7 +158,25 @@ void TFrm_Main::SetupEvaluation() {
     cbKat->setCurrentIndex(0);
 }
 
+void TFrm_Main::followCategoryList() {
+    // A load, "Neu", a booking or a category command since the entries were built counts
+    // in this run as it would after entering the page again.
+    if (store::BookingList && store::BookingList->changeCount() != BookingCategoriesMerged) {
+        AddBookingCategories();
+        BookingCategoriesMerged = store::BookingList->changeCount();
+    }
+    const QStringList& categories = store::CategoryList.items();
+    const output::CategoryEntries mains = output::mainCategoryEntries(categories);
+    // The user's own choice of "Auswahl..." stays as it is; switched-off entries stay off.
+    if (KatWahlMode == output::AllMainCategories)
+        KatWahl = output::withActiveFlagsOf(mains, KatWahl);
+    else if (KatWahlMode != output::ChosenCategoriesMode)
+        KatWahl = output::withActiveFlagsOf(output::subCategoryEntries(categories, KatWahlMode), KatWahl);
+    showCategoryFilters(cbKat, mains);
+}
+
 void TFrm_Main::bnUpdateClick() {
+    followCategoryList();
     const QDate today = platform::ui().today();
     output::EvaluationQuery query;
     query.period = output::periodFor(cbTime->currentText(), today, {vonZeit, bisZeit});

@@ -141,9 +141,9 @@ private:
 };
 
 // What of a booking's "Kategorie" is compared under mode: its main part for all main
-// categories, else all of it.
-QString comparedCategory(const QString& mode, const QString& category) {
-    return mode == AllMainCategories ? mainPartOf(category) : category;
+// categories, else the category it names.
+QString comparedCategory(const QString& mode, QStringView category) {
+    return mode == AllMainCategories ? mainPartOf(category.toString()) : categoryNamed(category).toString();
 }
 
 // What an entry's name stands for under mode: "M:name" under a main category M.
@@ -155,18 +155,14 @@ QString comparedEntry(const QString& mode, const QString& entryName) {
 
 }  // namespace
 
-CategoryEntries entriesOnEnteringPage(const QStringList& categories) {
-    EntryBuilder entries;
-    for (const QString& category : categories)
-        entries.add(mainPartOf(category));
-    return std::move(entries).entries();
+QStringView categoryNamed(QStringView stored) {
+    return stored.endsWith(CategorySeparator) ? stored.chopped(1) : stored;
 }
 
 CategoryEntries mainCategoryEntries(const QStringList& categories) {
     EntryBuilder entries;
     for (const QString& category : categories)
-        if (!category.contains(CategorySeparator))
-            entries.add(category);
+        entries.add(mainPartOf(category));
     return std::move(entries).entries();
 }
 
@@ -180,10 +176,20 @@ CategoryEntries subCategoryEntries(const QStringList& categories, const QString&
 }
 
 CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
-    CategoryEntries entries;
+    EntryBuilder entries;
     for (const QString& category : ticked)
-        entries.push_back({category});
-    return entries;
+        entries.add(categoryNamed(category).toString());
+    return std::move(entries).entries();
+}
+
+CategoryEntries withActiveFlagsOf(CategoryEntries rebuilt, const CategoryEntries& former) {
+    platform::NameSet formerNames;
+    for (const CategoryEntry& entry : former)
+        formerNames.insert(entry.name);
+    for (CategoryEntry& entry : rebuilt)
+        if (const qsizetype held = formerNames.indexOf(entry.name); held >= 0)
+            entry.active = former[size_t(held)].active;
+    return rebuilt;
 }
 
 EntryFinder::EntryFinder(const CategoryEntries& entries, const QString& mode) : m_mode(mode) {
@@ -200,7 +206,7 @@ const std::vector<size_t>& EntryFinder::entriesOf(QStringView category) {
     static const std::vector<size_t> none;
     auto known = m_known.constFind(category);
     if (known == m_known.cend())
-        known = m_known.insert(category, m_names.indexOf(comparedCategory(m_mode, category.toString())));
+        known = m_known.insert(category, m_names.indexOf(comparedCategory(m_mode, category)));
     return *known < 0 ? none : m_entriesOfName[size_t(*known)];
 }
 

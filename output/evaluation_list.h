@@ -50,22 +50,27 @@ struct CategoryEntry {
 };
 using CategoryEntries = std::vector<CategoryEntry>;
 
+// The category a stored "Kategorie" names: "Wohnen:" (a main category with an empty
+// sub-category, as a split part may hold it) names "Wohnen".
+QStringView categoryNamed(QStringView stored);
+
 // Each builder makes one entry of names the category list takes for one another.
-// On entering the page: every main category once, also one that occurs only with
-// sub-categories.
-CategoryEntries entriesOnEnteringPage(const QStringList& categories);
-// "Alle Hauptkategorien": the categories without ":" only.
+// On entering the page and for "Alle Hauptkategorien": every main category once, also
+// one that occurs only with sub-categories.
 CategoryEntries mainCategoryEntries(const QStringList& categories);
 // A main category chosen in the filter: the names of its sub-categories.
 CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory);
-// "Auswahl...": the categories ticked in the chooser, as they are.
+// "Auswahl...": the categories ticked in the chooser, as they name them.
 CategoryEntries chosenCategoryEntries(const QStringList& ticked);
+// The entries built anew, each keeping the active flag of the former entry the category
+// list takes it for; new ones are active.
+CategoryEntries withActiveFlagsOf(CategoryEntries rebuilt, const CategoryEntries& former);
 
 // Which entries a booking's "Kategorie" counts for under the filter mode (the text of
 // cbKat): under "Alle Hauptkategorien" those named as its main part, under "Auswahl..."
-// those named as all of it, under a main category M those whose "M:name" is all of it
-// (bookings on M itself count for none). Named means: taken for one by the category
-// list's rule. Inactive entries count for nothing. One collation key per active entry,
+// those named as the category it names (see categoryNamed), under a main category M
+// those whose "M:name" is all of it (bookings on M itself count for none). Named means:
+// taken for one by the category list's rule. Inactive entries count for nothing. One collation key per active entry,
 // and one per distinct category text asked, however often it is asked.
 class EntryFinder {
 public:

@@ -63,12 +63,15 @@ TEST_F(BookingDialog, FillsItsListsAndRaisesMaxIdFromTheBookings) {
     EXPECT_EQ(dialog.cbPerson->count(), 2);
     EXPECT_EQ(dialog.dtp->date(), QDate(2024, 6, 15));
 
-    // The sub-categories of the exact main category, bookings first, the typed text kept.
+    // The sub-categories of the main category in any of its spellings, bookings first,
+    // the typed text kept.
     dialog.cbKat->setEditText("Wohnen");
     dialog.cbUKat->setEditText("Neu");
     dialog.cbKatCloseup();
-    EXPECT_EQ(dialog.cbUKat->count(), 1);
-    EXPECT_EQ(dialog.cbUKat->itemText(0), "Miete");
+    QStringList subs;
+    for (int i = 0; i < dialog.cbUKat->count(); ++i)
+        subs << dialog.cbUKat->itemText(i);
+    EXPECT_EQ(subs, QStringList({"Garage", "Miete", "Strom"}));
     EXPECT_EQ(dialog.cbUKat->currentText(), "Neu");
 }
 
@@ -189,7 +192,7 @@ TEST_F(BookingDialog, ClosingTheMainCategoryListOffersItsSubCategories) {
     dialog.cbKat->setCurrentIndex(dialog.cbKat->findText("Wohnen"));
     dialog.cbKat->hidePopup();
     QApplication::processEvents();
-    EXPECT_EQ(dialog.cbUKat->count(), 1);  // "wohnen:Strom" is another main category
+    EXPECT_EQ(dialog.cbUKat->count(), 2);  // "Miete" and, from "wohnen:Strom", "Strom"
     EXPECT_EQ(dialog.focusWidget(), dialog.cbUKat);
 }
 

@@ -94,6 +94,10 @@ TEST(CategoryEdits, RenameAndDeleteCarrySubCategoriesAlong) {
         {{"Wohnen:Miete"}, Rename, "Wohnen", "Haus", {"Haus", "Haus:Miete"}},
         {{"Bus", "Bus:Ticket", "Fern-Bus:Ticket"}, Delete, "Bus", "", {"Fern-Bus:Ticket"}},
         {{"Auto", "Auto:Benzin", "Auto:Öl"}, Delete, "Auto\\Benzin", "", {"Auto", "Auto:Öl"}},
+        // The path's spelling is the tree's; the list's entries are found by its rule.
+        {{"Hund:Futter", "hund:Arzt"}, Delete, "hund\\Futter", "", {"hund:Arzt"}},
+        {{"Cafe\u0301", "Cafe\u0301:Kuchen", "Cafeteria:Tee"}, Delete, "Caf\u00e9", "", {"Cafeteria:Tee"}},
+        {{"Cafe\u0301:Kuchen"}, Rename, "Caf\u00e9", "Bistro", {"Bistro", "Bistro:Kuchen"}},
     };
     for (const auto& c : cases) {
         store::SortedTextList list = listOf(c.before);
@@ -109,8 +113,8 @@ TEST(CategoryEdits, TypedNamesLoseSeparatorsAndLineBreaks) {
     EXPECT_EQ(ledger::cleanCategoryName("Auto:Bus\\Bahn\r\nNeu\t1"), "Auto Bus Bahn  Neu 1");
 }
 
-TEST(CategoryUse, ComparesExactlyAsTheBookingsHoldIt) {
-    setBookingCategories({"Auto :Benzin", "auto:benzin", "Gehalt"});
+TEST(CategoryUse, TakesTheBookingsCategoriesByTheListsRule) {
+    setBookingCategories({"Auto :Benzin", "auto:benzin", "Gehalt", "Cafe\u0301:Kuchen"});
     const QChar end(0x0005);
     QString split;
     store::AddField(*store::BookingList, split, "Kategorie", "Splittbuchung");
@@ -123,8 +127,13 @@ TEST(CategoryUse, ComparesExactlyAsTheBookingsHoldIt) {
         bool used;
     } cases[] = {
         {"Auto", true},  // main part compared after trimming
-        {"Auto:Benzin", false},  // case-sensitive
+        {"Auto:Benzin", true},  // letter case aside
         {"auto:benzin", true},
+        {"Auto:Öl", false},
+        {"GEHALT", true},
+        {"Caf\u00e9:kuchen", true},  // either Unicode form
+        {"Caf\u00e9", true},
+        {"teich", true},
         {"Gehalt", true},
         {"Geh", false},
         {"Teich", true},  // used by a split booking's part

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,5 +102,64 @@ INSTANTIATE_TEST_SUITE_P(
                       CafeInList + ":Kuchen"},
         TypedCategory{"mainNoListHolds", "Reisen", "Bahn", {}, "Reisen:Bahn"}),
     [](const testing::TestParamInfo<TypedCategory>& info) { return std::string(info.param.name); });
+
+// The list knows "Wohnen" only through "Wohnen:Miete" and "wohnen:Strom". A main category
+// typed in any letter case offers both sub-categories and takes the list's spelling;
+// whether the dialog is taken or cancelled, the list gains no second spelling of it.
+struct MainKnownBySubs {
+    const char* name;
+    QString main, sub;
+    bool ok;
+    QString stored;  // "Kategorie" of the new booking; empty when cancelled
+};
+
+void PrintTo(const MainKnownBySubs& c, std::ostream* out) { *out << c.name; }
+
+class MainCategoryKnownBySubs : public MainWindowFixture, public testing::WithParamInterface<MainKnownBySubs> {};
+
+TEST_P(MainCategoryKnownBySubs, OffersEverySubCategoryAndAddsNoSecondSpelling) {
+    const MainKnownBySubs& c = GetParam();
+    const QString listPath = store::IncludeTrailingSlash(store::DataDir) + "StdKat.dat";
+    ASSERT_TRUE(platform::writeTextLines(listPath, {"Wohnen:Miete", "wohnen:Strom"}));
+    ASSERT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), {}));
+    ledger::TFrm_Main& main = createMainWindow();
+
+    QStringList offered;
+    interaction().expectModal(
+        [&](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            QApplication::setActiveWindow(&dialog);
+            dialog.cbKat->setFocus(Qt::TabFocusReason);
+            testing_keys::typeText(dialog.cbKat, c.main);
+            EXPECT_EQ(testing_keys::tabFromFocus(), dialog.cbUKat);
+            for (int i = 0; i < dialog.cbUKat->count(); ++i)
+                offered << dialog.cbUKat->itemText(i);
+            testing_keys::typeText(dialog.cbUKat, c.sub);
+            testing_keys::tabFromFocus();
+            dialog.edBuchung->setPlainText("Abschlag");
+            dialog.edBetrag->setText("60");
+            (c.ok ? dialog.bnOK : dialog.bnESC)->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+    main.sbOutClick();
+
+    EXPECT_EQ(offered, QStringList({"Miete", "Strom"}));
+    ASSERT_EQ(store::BookingList->DataList.size(), c.ok ? 1 : 0);
+    if (c.ok)
+        EXPECT_EQ(store::BookingList->gfc("Kategorie", 0), c.stored);
+    main.bnKatClick();
+    EXPECT_EQ(main.TVKat->topLevelItemCount(), 1);
+    EXPECT_EQ(main.TVKat->topLevelItem(0)->text(0), "Wohnen");
+    closeMainWindow();
+    EXPECT_EQ(platform::readTextLines(listPath), QStringList({"Wohnen:Miete", "wohnen:Strom"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, MainCategoryKnownBySubs,
+    testing::Values(MainKnownBySubs{"capitalsTaken", "WOHNEN", "strom", true, "Wohnen:Strom"},
+                    MainKnownBySubs{"lowerCaseTaken", "wohnen", "Miete", true, "Wohnen:Miete"},
+                    MainKnownBySubs{"capitalsCancelled", "WOHNEN", "", false, ""}),
+    [](const testing::TestParamInfo<MainKnownBySubs>& info) { return std::string(info.param.name); });
 
 }  // namespace

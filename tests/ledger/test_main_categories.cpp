@@ -188,6 +188,45 @@ TEST_F(MainCategories, DeleteActsOnlyOnJaAndNeverOnUsedCategories) {
     }
 }
 
+// The tree shows one item for names the list takes for one, and a delete asks the
+// bookings by that rule too: one refused says so, one done stays done after the write
+// and the next view change.
+TEST_F(MainCategories, DeleteTellsUsedCategoriesByTheListsRule) {
+    const struct {
+        const char* name;
+        QByteArray list;
+        QString booked;
+        QString path;  // of the item selected
+        bool refused;
+        QString treeAfter;
+    } cases[] = {
+        {"sub-category booked under the other spelling of its main", "Hund:Futter\nhund:Arzt\n", "Hund:Futter",
+         "hund\\Futter", true, "Anfangsbestand, hund[Arzt, Futter]"},
+        {"sub-category booked in another letter case", "Wohnen:Strom\n", "wohnen:Strom", "Wohnen\\Strom", true,
+         "Anfangsbestand, Wohnen[Strom]"},
+        {"main category booked only with a sub-category", "Hund:Futter\nhund:Arzt\n", "HUND:Futter", "hund", true,
+         "Anfangsbestand, hund[Arzt, Futter]"},
+        {"unused sub-category beside a used one", "Wohnen:Miete\nwohnen:Strom\n", "wohnen:Strom",
+         "Wohnen\\Miete", false, "Anfangsbestand, wohnen[Strom]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeMainWindow();
+        ledger::TFrm_Main& main = startWithCategories(c.list);
+        addBooking(c.booked);
+        select(c.path);
+
+        interaction().expectQuestion(true, "wirklich löschen?", platform::QuestionIcon::Warning);
+        if (c.refused)
+            interaction().expectMessage(platform::MessageKind::Warning, "kann nicht gelöscht werden");
+        main.bnKatDelete->click();
+        EXPECT_EQ(render(main.TVKat), c.treeAfter);
+        main.bnBuchungClick();
+        main.bnKatClick();
+        EXPECT_EQ(render(main.TVKat), c.treeAfter);
+    }
+}
+
 TEST_F(MainCategories, FailedCategoryWriteIsReportedAndKeepsTheNewCategory) {
     ledger::TFrm_Main& main = startWithCategories("Auto\n");
     const QString dataDir = store::DataDir;

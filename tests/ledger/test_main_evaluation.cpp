@@ -1,6 +1,7 @@
 // The "Auswertung" page through its controls: the run fills the category sums, the
 // persons, the matching bookings and the chart, and never touches the ledger file.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "ledger/fBeleg.h"
+#include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -103,7 +106,8 @@ TEST_F(MainEvaluation, EnteringThePageRunsTheExpensesOfTheCurrentYear) {
 
     main.bnAuswClick();
 
-    EXPECT_EQ(itemsOf(main.cbKat), QStringList({"Alle Hauptkategorien", "Auswahl...", "Auto", "Essen", "Gehalt"}));
+    EXPECT_EQ(itemsOf(main.cbKat),
+              QStringList({"Alle Hauptkategorien", "Auswahl...", "Auto", "Essen", "Gehalt", "Haus"}));
     EXPECT_EQ(itemsOf(main.cbPersons), QStringList({"Alle", "Anna", "Ben"}));
     EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0", "Haus | 0"}));
     EXPECT_EQ(main.sgKatResult->item(0, 0)->checkState(), Qt::Checked);
@@ -161,7 +165,7 @@ TEST_F(MainEvaluation, CategoryFilterModes) {
         },
         "TF_ChooseKat");
     choose(main.cbKat, "Auswahl...");
-    EXPECT_EQ(categorySums(), QStringList({"Essen | 12,5"}));  // not the part booked on "Essen:"
+    EXPECT_EQ(categorySums(), QStringList({"Essen | 20"}));  // with the part booked on "Essen:"
     EXPECT_EQ(store::ChosenCategories, QChar(1) + QString("Essen"));
 
     // Cancelled: the filter shows the mode its entries still belong to.
@@ -172,7 +176,7 @@ TEST_F(MainEvaluation, CategoryFilterModes) {
     EXPECT_EQ(categorySums(), QStringList({"Öl | 10", "Tank | 40"}));
 
     choose(main.cbKat, "Alle Hauptkategorien");
-    EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0"}));
+    EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0", "Haus | 0"}));
 }
 
 TEST_F(MainEvaluation, ChosenPeriodComesFromThePeriodDialog) {
@@ -274,6 +278,139 @@ TEST_F(MainEvaluation, CountsEachBookingUnderTheEntryTheCategoryListTakesItFor) 
     EXPECT_EQ(fileBytes(defaultLedgerPath()), ledgerBefore);
     EXPECT_EQ(store::BookingList->gfc("Kategorie", 0), "auto:benzin");
 }
+
+// "Hund" is known only through "Hund:Futter" and "hund:Arzt", and a split part is stored
+// as "Garten:". Each mode sums the same however it is reached.
+TEST_F(MainEvaluation, AModeSumsTheSameHoweverItIsReached) {
+    const QString parts = QString("Anna") + E + "Rosen" + E + "Garten:" + E + "5,00" + E;
+    ledger::TFrm_Main& main = startWith(
+        {
+            {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Futter"}, {"Kategorie", "Hund:Futter"},
+             {"Person", "Anna"}, {"Aus", "10,00"}, {"ID", "1"}},
+            {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Impfung"}, {"Kategorie", "hund:Arzt"},
+             {"Person", "Ben"}, {"Aus", "20,00"}, {"ID", "2"}},
+            {{"Beleg", "3"}, {"Datum", "12.03.2024"}, {"Buchungstext", "Beet"}, {"Kategorie", "Splittbuchung"},
+             {"Person", "Splitt"}, {"Aus", "5,00"}, {"ID", "3"}, {"Splittbuchung", parts}},
+        },
+        {"Auto", "Garten"});
+    const auto tickGarten = [this] {
+        interaction().expectModal(
+            [](QDialog& d) {
+                auto& chooser = dynamic_cast<ledger::TF_ChooseKat&>(d);
+                chooser.lbKat->findItems("Garten", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+                chooser.bnOk->click();
+                return ScriptedInteraction::resultOf(d);
+            },
+            "TF_ChooseKat");
+    };
+    main.bnAuswClick();
+    // The list's first spelling names the main category.
+    EXPECT_EQ(itemsOf(main.cbKat), QStringList({"Alle Hauptkategorien", "Auswahl...", "Auto", "Garten", "hund"}));
+
+    const QStringList allMains = {"Auto | 0", "Garten | 5", "hund | 30"};
+    const QStringList hund = {"Arzt | 20", "Futter | 10"};
+    const struct {
+        const char* how;
+        QStringList chosen;  // in the filter, in this order
+        QStringList sums;
+        QString total;
+    } cases[] = {
+        {"on entering the page", {}, allMains, "35,00"},
+        {"chosen again", {"Alle Hauptkategorien"}, allMains, "35,00"},
+        {"after a main category", {"hund", "Alle Hauptkategorien"}, allMains, "35,00"},
+        {"a main category known by its sub-categories", {"hund"}, hund, "30,00"},
+        {"the same after the others", {"Auto", "Alle Hauptkategorien", "hund"}, hund, "30,00"},
+        {"a ticked main category takes its part with an empty sub-category", {"Auswahl..."}, {"Garten | 5"},
+         "5,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        main.bnAuswClick();
+        for (const QString& mode : c.chosen) {
+            if (mode == output::ChosenCategoriesMode)
+                tickGarten();
+            choose(main.cbKat, mode);
+        }
+        EXPECT_EQ(categorySums(), c.sums);
+        EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: " + c.total + " €");
+    }
+}
+
+// A ledger loaded, or a booking under a new category made, while the page is open counts
+// in the next run: by "Aktualisieren" and by a choice in a filter.
+enum class Change { ByOpen, FromRecentFiles, ByBooking };
+
+void PrintTo(Change change, std::ostream* out) {
+    *out << (change == Change::ByOpen ? "ByOpen" : change == Change::FromRecentFiles ? "FromRecentFiles" : "ByBooking");
+}
+
+class ChangedWhilePageIsOpen : public MainEvaluation, public testing::WithParamInterface<Change> {};
+
+TEST_P(ChangedWhilePageIsOpen, CountsInTheNextRun) {
+    const QString otherPath = homeDir() + "/boot.kvd";
+    ASSERT_TRUE(testing_ledger::saveLedger(
+        otherPath, {
+                       {{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Segel"}, {"Kategorie", "Boot:Segel"},
+                        {"Person", "Anna"}, {"Aus", "123,45"}, {"ID", "1"}},
+                       {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Erde"}, {"Kategorie", "Garten"},
+                        {"Person", "Ben"}, {"Aus", "80,00"}, {"ID", "2"}},
+                   }));
+    ledger::TFrm_Main& main = startWith({{{"Beleg", "1"}, {"Datum", "01.03.2024"}, {"Buchungstext", "Brot"},
+                                          {"Kategorie", "Essen"}, {"Person", "Anna"}, {"Aus", "2,00"}, {"ID", "1"}}},
+                                        {"Auto", "Essen"});
+    main.HandleReopenMenu(otherPath);
+    main.bnAuswClick();
+    choose(main.cbTime, "Ganzer Zeitraum");
+    ASSERT_EQ(main.lbAuswertungSumme->text(), "Summe: 2,00 €");
+
+    QString expectedTotal = "203,45";
+    QStringList expectedSums = {"Auto | 0", "Boot | 123,45", "Essen | 0", "Garten | 80"};
+    switch (GetParam()) {
+    case Change::ByOpen:
+        interaction().expectOpenFile(otherPath);
+        main.mnu_OpenClick();
+        break;
+    case Change::FromRecentFiles:
+        main.mnu_Reopen->actions().first()->trigger();
+        break;
+    case Change::ByBooking:
+        interaction().expectModal(
+            [](QDialog& shown) {
+                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+                QApplication::setActiveWindow(&dialog);
+                dialog.cbKat->setFocus(Qt::TabFocusReason);
+                testing_keys::typeAtFocus("Boot⇥Segel⇥");
+                dialog.edBuchung->setPlainText("Segel");
+                dialog.edBetrag->setText("123,45");
+                dialog.bnOK->click();
+                return ScriptedInteraction::resultOf(dialog);
+            },
+            "TF_Beleg");
+        QApplication::setActiveWindow(&main);
+        testing_keys::pressKey(&main, Qt::Key_A, {}, Qt::ControlModifier);
+        expectedTotal = "125,45";
+        expectedSums = {"Auto | 0", "Boot | 123,45", "Essen | 2"};
+        break;
+    }
+    ASSERT_TRUE(interaction().pendingSteps() == 0);
+
+    main.bnUpdate->setFocus(Qt::TabFocusReason);
+    testing_keys::pressKey(main.bnUpdate, Qt::Key_Space, " ");
+    EXPECT_EQ(categorySums(), expectedSums);
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: " + expectedTotal + " €");
+    EXPECT_TRUE(itemsOf(main.cbKat).contains("Boot"));
+
+    choose(main.cbKat, "Boot");
+    EXPECT_EQ(categorySums(), QStringList({"Segel | 123,45"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ChangedWhilePageIsOpen,
+                         testing::Values(Change::ByOpen, Change::FromRecentFiles, Change::ByBooking),
+                         [](const testing::TestParamInfo<Change>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // However a ledger is loaded, the categories of its bookings join the category list, so
 // the evaluation counts a booking under a category "StdKat.dat" lacks from the first run;

@@ -109,19 +109,20 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"entering the page: every main category once", output::entriesOnEnteringPage(categories),
+        // Also one the list knows only through its sub-categories.
+        {"all main categories, each once", output::mainCategoryEntries(categories),
          {"Auto", "Essen", "Haus", "Hobby"}},
-        {"all main categories: only those listed alone", output::mainCategoryEntries(categories),
-         {"Auto", "Essen", "Hobby"}},
         {"a main category: its sub-categories", output::subCategoryEntries(categories, "Auto"),
          {"Tank", "Versicherung"}},
         {"a main category without sub-categories", output::subCategoryEntries(categories, "Essen"), {}},
         {"chosen categories as ticked", output::chosenCategoryEntries({"Auto", "Haus:Miete"}),
          {"Auto", "Haus:Miete"}},
         {"nothing ticked", output::chosenCategoryEntries({}), {}},
+        {"a ticked main category with an empty sub-category is that main category",
+         output::chosenCategoryEntries({"Garten", "Garten:", "Teich:"}), {"Garten", "Teich"}},
         // Names the category list takes for one another give one entry, the first spelling.
-        {"entering the page: one entry per main category the list tells apart",
-         output::entriesOnEnteringPage({"Auto:Tank", "AUTO:Öl", CafeDecomposed, Cafe + ":Kuchen"}),
+        {"one entry per main category the list tells apart",
+         output::mainCategoryEntries({"Auto:Tank", "AUTO:Öl", CafeDecomposed, Cafe + ":Kuchen"}),
          {"Auto", CafeDecomposed}},
         {"a main category: its sub-categories under any spelling of it, each once",
          output::subCategoryEntries({"Auto:Tank", "auto:Öl", "Auto:Tank:Super", "Autobahn:Maut"}, "Auto"),
@@ -151,7 +152,10 @@ TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
         {"Auswahl...", "Auto", "Auto", true},
         {"Auswahl...", "Auto", "Auto:Tank", false},
         {"Auswahl...", "Auto:Tank", "Auto:Tank", true},
-        {"Auswahl...", "Haus", "Haus:", false},
+        {"Auswahl...", "Haus", "Haus:", true},  // a split part's main category with an empty sub-category
+        {"Auswahl...", "Haus", "haus:", true},
+        {"Auswahl...", "Haus:Miete", "Haus:Miete:", true},
+        {"Auto", "Tank", "Auto:", false},
         {"Auto", "Tank", "Auto:Tank", true},
         {"Auto", "Tank", "Auto", false},
         {"Auto", "Tank", "Haus:Tank", false},
@@ -167,6 +171,20 @@ TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
         output::EntryFinder finder({{c.entry}}, c.mode);
         EXPECT_EQ(finder.entriesOf(c.category), c.belongs ? std::vector<size_t>{0} : std::vector<size_t>{});
     }
+}
+
+// Entries built anew after the category list changed keep the flags the user set, by
+// the list's rule; a new entry is active.
+TEST(CategoryEntriesTest, RebuiltEntriesKeepTheirActiveFlags) {
+    output::CategoryEntries former = {{"Auto"}, {"Essen"}, {CafeDecomposed}};
+    former[1].active = false;
+    former[2].active = false;
+    const output::CategoryEntries rebuilt =
+        output::withActiveFlagsOf(output::mainCategoryEntries({"Auto", "Boot", "essen:Markt", Cafe}), former);
+    QStringList shown;
+    for (const output::CategoryEntry& entry : rebuilt)
+        shown << entry.name + (entry.active ? " on" : " off");
+    EXPECT_EQ(shown, QStringList({"Auto on", "Boot on", "essen off", Cafe + " off"}));
 }
 
 // A booking counts for every active entry that names its category, and an answer given
