@@ -105,7 +105,7 @@ void TF_Beleg::SetBookingType(bool isNew, bool income) {
     lbBuchung->setText(mode);
     platform::showSignColour(lbBuchung, !income);
     cbBuchType->setCurrentIndex(income ? 0 : 1);
-    lbBetrag->setText(income ? QStringLiteral("&Einnahme (Brutto)") : QStringLiteral("&Ausgabe (Brutto)"));
+    lbBetrag->setText(income ? QStringLiteral("E&innahme (Brutto)") : QStringLiteral("&Ausgabe (Brutto)"));
 }
 
 void TF_Beleg::SelectPerson(const QString& name) {

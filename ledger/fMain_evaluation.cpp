@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "ledger/evaluation_keys.h"
 #include "ledger/fChooseKat.h"
 #include "ledger/fMain.h"
 #include "ledger/persons.h"
@@ -115,13 +116,14 @@ void TFrm_Main::InitEvaluationPage() {
     bind(bnUpdate, &TFrm_Main::bnUpdateClick);
     bind(bnChartKopie, &TFrm_Main::bnChartKopieClick);
     // A choice in a filter's list, also of the item already shown, runs the evaluation.
-    const auto onChoice = [this](QComboBox* box, void (TFrm_Main::*handler)()) {
-        connect(box, &QComboBox::activated, this, platform::guardedSlot(this, handler));
+    const auto onChoice = [this](QComboBox* box, void (TFrm_Main::*handler)(), const QString& dialogItem = {}) {
+        connect(new ComboChoice(box, dialogItem), &ComboChoice::chosen, this, platform::guardedSlot(this, handler));
     };
     onChoice(cbTime, &TFrm_Main::cbTimeClosePopup);
     onChoice(cbPersons, &TFrm_Main::cbPersonsClosePopup);
     onChoice(cbSearchType, &TFrm_Main::cbSearchTypeClosePopup);
-    onChoice(cbKat, &TFrm_Main::cbKatClosePopup);
+    onChoice(cbKat, &TFrm_Main::cbKatClosePopup, output::ChosenCategoriesMode);
+    new SpaceClicksCell(sgKatResult);
     connect(sgKatResult, &QTableWidget::cellClicked, this, [this](int row, int column) {
         platform::guarded(this, [&] { sgKatResultCellClick(column, row); });
     });
@@ -181,7 +183,8 @@ void TFrm_Main::bnUpdateClick() {
     output::EvaluationQuery query;
     query.period = output::periodFor(cbTime->currentText(), today, {vonZeit, bisZeit});
     query.person = cbPersons->currentText();
-    query.categoryMode = cbKat->currentText();
+    // The box may show "Auswahl..." stepped onto but not chosen.
+    query.categoryMode = KatWahlMode;
     query.income = cbSearchType->currentText() == output::IncomeType;
     query.personNames = personNamesFromText(store::PersonNames);
     query.today = today;

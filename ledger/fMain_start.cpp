@@ -32,6 +32,8 @@ QString columnKey(int column) {
 void TFrm_Main::FormCreate() {
     platform::IniFile::startAnew();
     nbAktion->tabBar()->hide();
+    // Tab would hand the focus to the hidden tab bar, which cannot take it, and stay put.
+    nbAktion->tabBar()->setFocusPolicy(Qt::NoFocus);
     sgKatResult->setRowCount(0);
     N13->setVisible(false);
 

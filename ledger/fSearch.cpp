@@ -64,6 +64,7 @@ TF_Search::TF_Search(QWidget* parent) : platform::Form(parent), m_model(new Sear
     // The amount column shows the field of the type chosen now.
     connect(cbSearchType, &QComboBox::currentTextChanged, m_model, &SearchResultModel::refresh);
     edFind->installEventFilter(this);
+    sgFind->installEventFilter(this);
     FormCreate();
 }
 
@@ -147,6 +148,14 @@ bool TF_Search::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             platform::guarded(this, [this] { bnStartClick(); });
+    }
+    // Return on a result does what a click on it does, and presses no button of the window.
+    if (watched == sgFind && event->type() == QEvent::KeyPress && sgFind->currentIndex().isValid()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sgFindCellClick(sgFind->currentIndex().row());
+            return true;
+        }
     }
     return platform::Form::eventFilter(watched, event);
 }

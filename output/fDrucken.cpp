@@ -22,7 +22,9 @@ void TF_Drucken::FormCreate() {
 void TF_Drucken::bnOKClick() {
     const auto refuse = [this](platform::DateField* field, const QString& name) {
         platform::showWarning(this, platform::wrongDateMessage(name));
+        // The field may have the focus already; a date typed then replaces the wrong one.
         field->setFocus();
+        field->selectAll();
     };
     const auto from = dtVon->enteredDate();
     const auto to = dtBis->enteredDate();

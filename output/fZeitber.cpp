@@ -44,7 +44,9 @@ void TF_Zeitbereich::MaskEdit2Change() {
 void TF_Zeitbereich::OKBtnClick() {
     const auto refuse = [this](platform::DateField* field, const QString& message) {
         platform::showWarning(this, message);
+        // The field may have the focus already; a date typed then replaces the wrong one.
         field->setFocus();
+        field->selectAll();
     };
     const QString wrongDate = QStringLiteral("Bitte geben Sie gültiges Datum ein!");
     const auto start = MaskEdit1->enteredDate();

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionToolButton>
@@ -19,24 +18,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "ledger/About.h"
-#include "ledger/FMoreInfo.h"
-#include "ledger/Formopt.h"
-#include "ledger/fBeleg.h"
-#include "ledger/fChooseKat.h"
-#include "ledger/fPersonenVerw.h"
-#include "ledger/fRenameKonto.h"
-#include "ledger/fSearch.h"
-#include "ledger/fSplittbuchung.h"
-#include "ledger/fVorlage.h"
-#include "output/fDrucken.h"
-#include "output/fExport.h"
-#include "output/fPreview.h"
-#include "output/fPrintHTML.h"
-#include "output/fZeitber.h"
-#include "store/FSelectAdir.h"
 #include "store/data.h"
-#include "store/qk_Input_fmx.h"
+#include "tests/support/every_dialog.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -116,16 +99,6 @@ QString comboCut(QComboBox& box)
     return listFits ? QString() : box.objectName() + QStringLiteral(" list");
 }
 
-// Shows `page` by making it the current page of every stack it sits in.
-void reveal(QWidget* page)
-{
-    for (QWidget* child = page; child && child->parentWidget(); child = child->parentWidget()) {
-        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
-            stack->setCurrentWidget(child);
-    }
-    QApplication::processEvents();
-}
-
 // A control that reaches past the window's right edge, like a box whose arrow is lost there.
 QString pastTheEdge(const QWidget& control, const QWidget& window)
 {
@@ -137,18 +110,13 @@ QString pastTheEdge(const QWidget& control, const QWidget& window)
 // edge, on every page of the window.
 QStringList cutTexts(QWidget& window)
 {
-    QList<QWidget*> pages{&window};
-    for (const QStackedWidget* stack : window.findChildren<QStackedWidget*>()) {
-        for (int i = 0; i < stack->count(); ++i)
-            pages << stack->widget(i);
-    }
     QStringList cut;
     const auto note = [&cut](const QString& what) {
         if (!what.isEmpty() && !cut.contains(what))
             cut << what;
     };
-    for (QWidget* page : pages) {
-        reveal(page);
+    for (QWidget* page : testing_dialogs::stackPages(window)) {
+        testing_dialogs::reveal(page);
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!button->isVisible())
                 continue;
@@ -189,27 +157,8 @@ TEST_P(WholeTextsTest, MainWindowShowsEveryCaptionAndItemWhole)
 TEST_P(WholeTextsTest, EveryDialogShowsEveryCaptionAndItemWhole)
 {
     ledger::TFrm_Main& w = start();
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> dialogs = {
-        {"TF_Beleg", [&w] { return std::make_unique<ledger::TF_Beleg>(&w, &w); }},
-        {"TF_Splittbuchung", [&w] { return std::make_unique<ledger::TF_Splittbuchung>(&w); }},
-        {"TF_Vorlage", [&w] { return std::make_unique<ledger::TF_Vorlage>(&w); }},
-        {"TF_Personen", [&w] { return std::make_unique<ledger::TF_Personen>(&w); }},
-        {"TF_RenameKonto", [&w] { return std::make_unique<ledger::TF_RenameKonto>(&w); }},
-        {"TF_Search", [&w] { return std::make_unique<ledger::TF_Search>(&w); }},
-        {"Tfrm_options", [&w] { return std::make_unique<ledger::Tfrm_options>(&w); }},
-        {"TF_About", [&w] { return std::make_unique<ledger::TF_About>(&w); }},
-        {"TF_MoreInfo", [&w] { return std::make_unique<ledger::TF_MoreInfo>(&w); }},
-        {"TF_ChooseKat", [&w] { return std::make_unique<ledger::TF_ChooseKat>(&w); }},
-        {"TF_Drucken", [&w] { return std::make_unique<output::TF_Drucken>(&w); }},
-        {"TF_Export", [&w] { return std::make_unique<output::TF_Export>(&w); }},
-        {"TF_Preview", [&w] { return std::make_unique<output::TF_Preview>(&w); }},
-        {"TF_PrintMail", [&w] { return std::make_unique<output::TF_PrintMail>(&w); }},
-        {"TF_Zeitbereich", [&w] { return std::make_unique<output::TF_Zeitbereich>(&w); }},
-        {"TF_SelectADir", [&w] { return std::make_unique<store::TF_SelectADir>(&w); }},
-        {"TqkInput", [&w] { return std::make_unique<store::TqkInput>(&w); }},
-    };
-    for (const auto& [name, create] : dialogs) {
-        std::unique_ptr<QDialog> dialog = create();
+    for (const auto& [name, make] : testing_dialogs::everyDialog(w)) {
+        std::unique_ptr<QDialog> dialog = make();
         const int designedWidth = dialog->width();
         dialog->show();
         QApplication::processEvents();

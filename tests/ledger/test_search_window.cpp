@@ -140,6 +140,25 @@ TEST_P(SearchJumpTest, ClickSelectsTheBookingInTheGrid) {
     EXPECT_EQ(store::BookingList->gfc("ID", w.SelectedRecord()), "4");
 }
 
+// Return on a result, stepped to by the arrow keys, does what a click does and leaves
+// the window open.
+TEST_P(SearchJumpTest, ReturnOnAResultSelectsTheBookingInTheGrid) {
+    ledger::TFrm_Main& w = start();
+    store::DownSort = GetParam();
+    w.RefreshGrid();
+    w.sgBill->selectRow(0);
+
+    run("miete", "Ausgaben");
+    search().sgFind->setFocus();
+    search().sgFind->setCurrentIndex(search().sgFind->model()->index(0, 0));
+    testing_keys::typeText(search().sgFind, "↓⏎");
+    EXPECT_EQ(store::BookingList->gfc("Buchungstext", w.SelectedRecord()), "MIETE Februar");
+    EXPECT_TRUE(search().isVisible());
+
+    testing_keys::typeText(search().sgFind, "↓⏎");
+    EXPECT_EQ(store::BookingList->gfc("ID", w.SelectedRecord()), "4");
+}
+
 INSTANTIATE_TEST_SUITE_P(DownSort, SearchJumpTest, ::testing::Bool());
 
 }  // namespace

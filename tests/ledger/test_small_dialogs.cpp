@@ -98,6 +98,29 @@ TEST(PeriodDialogTest, BothFieldsStepAndPickAsEveryDateField) {
     EXPECT_EQ(dialog.focusWidget(), dialog.MaskEdit2);
 }
 
+// The message about the order leaves the end field with the focus and its date selected,
+// so a date typed next replaces the refused one.
+TEST(PeriodDialogTest, AnEndTypedAfterTheOrderMessageReplacesTheRefusedOne) {
+    ScriptedInteractionScope scripted;  // today: 15.06.2024
+    output::TF_Zeitbereich dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.MaskEdit1->hasFocus());
+    QTest::keyClicks(dialog.MaskEdit1, "15.12.2026");
+    QTest::keyClick(dialog.MaskEdit1, Qt::Key_Tab);
+    QTest::keyClicks(dialog.MaskEdit2, "10.12.2026");
+    scripted->expectMessage(platform::MessageKind::Warning, "Das Enddatum muss hinter dem Anfangsdatum liegen!");
+    QTest::keyClick(dialog.MaskEdit2, Qt::Key_Return);
+    ASSERT_EQ(dialog.ModalResult(), platform::mrNone);
+    ASSERT_TRUE(dialog.MaskEdit2->hasFocus());
+
+    QTest::keyClicks(dialog.MaskEdit2, "31122026");
+    EXPECT_EQ(dialog.MaskEdit2->text().toStdString(), "31122026");
+    QTest::keyClick(dialog.MaskEdit2, Qt::Key_Return);
+    EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+    EXPECT_EQ(dialog.toDate(), QDate(2026, 12, 31));
+}
+
 TEST(PeriodDialogTest, EndDateFollowsALaterStartUntilChangedByHand) {
     ScriptedInteractionScope scripted;
     output::TF_Zeitbereich dialog;

@@ -59,6 +59,24 @@ TEST_P(PrintPeriod, OkTakesTheTypedDatesOrStaysOpenNamingTheWrongOne) {
     }
 }
 
+// Return in a field with a wrong date leaves the focus there with the date selected: the
+// date typed next replaces it.
+TEST_F(PrintPeriod, ADateTypedAfterTheMessageReplacesTheWrongOne) {
+    output::TF_Drucken dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.dtBis->setFocus(Qt::TabFocusReason);
+    testing_keys::typeText(dialog.dtBis, "31.04.2024");
+    scripted->expectMessage(platform::MessageKind::Warning, "Bitte geben Sie im Feld „bis“ ein gültiges Datum ein.");
+    testing_keys::typeText(dialog.dtBis, "⏎");
+    ASSERT_EQ(dialog.ModalResult(), platform::mrNone);
+    ASSERT_TRUE(dialog.dtBis->hasFocus());
+
+    testing_keys::typeText(dialog.dtBis, "30.04.2024⏎");
+    EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+    EXPECT_EQ(store::PrintToDate.date(), QDate(2024, 4, 30));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Typed, PrintPeriod,
     testing::Values(TypedPeriod{"from", &Ui::TF_Drucken::dtVon, &Ui::TF_Drucken::Label1, "1.3.24", QDate(2024, 3, 1),
