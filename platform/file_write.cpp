@@ -57,6 +57,21 @@ int writeAll(int fd, QByteArrayView bytes, bool& wrote) {
     return 0;
 }
 
+// 0 when all `size` bytes from the file's start were read, else the error.
+int readFromStart(int fd, qint64 size, QByteArray& bytes) {
+    bytes.resize(size);
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        got += n;
+    }
+    return 0;
+}
+
 int fileSize(int fd, qint64& size) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -90,23 +105,10 @@ void rememberWhatIsThere(const QString& path, int fd) {
     qint64 size = 0;
     const auto state = openFileState(fd);
     QByteArray bytes;
-    if (state && fileSize(fd, size) == 0 && size <= memoryReadLimit()) {
-        bytes.resize(size);
-        qsizetype got = 0;
-        while (got < size) {
-            const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (got == size) {
-            rememberFileStamp(path, *state, bytes, FileStampOf::Write);
-            return;
-        }
-    }
-    agreeToReplace(path);
+    if (state && fileSize(fd, size) == 0 && size <= memoryReadLimit() && readFromStart(fd, size, bytes) == 0)
+        rememberFileStamp(path, *state, bytes, FileStampOf::Write);
+    else
+        agreeToReplace(path);
 }
 
 // The file is read first: should the new bytes not reach it, the old ones go back into
@@ -121,16 +123,9 @@ std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& t
         return WriteFault{error, WriteStep::Data, folder};
     if (size > memoryReadLimit())
         return WriteFault{EFBIG, WriteStep::Data, folder};
-    QByteArray old(size, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(file.fd(), old.data() + got, size_t(size - got), off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return WriteFault{n < 0 ? errno : EIO, WriteStep::Data, folder};
-        got += n;
-    }
+    QByteArray old;
+    if (const int error = readFromStart(file.fd(), size, old))
+        return WriteFault{error, WriteStep::Data, folder};
     // The room a longer file needs, taken before a byte changes: a full disk then fails
     // here with the file untouched. A file system that cannot reserve is written anyway.
     if (bytes.size() > size && ::fallocate(file.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0

@@ -37,12 +37,20 @@ bool isOtherThanRegularFile(const QString& path) {
 }
 
 int openRegularDescriptor(const QString& path, bool forWriting) {
-    if (fileKind(path) != FileKind::Regular) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (::stat(name.constData(), &before) != 0)
+        return -1;
+    if (!S_ISREG(before.st_mode)) {
         errno = ENODEV;
         return -1;
     }
     // Non-blocking, so that a pipe put in the file's place meanwhile cannot hold the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(name.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat status {};
