@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/file_write.h"
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -30,16 +32,46 @@ QString whyNotRead(int error) {
     }
 }
 
-QString whyNoNewFile(int error, const QString& folder) {
+QString whyNotWritten(int error, WriteStep step, const QString& folder) {
     switch (error) {
     case EACCES:
-    case EPERM: return QStringLiteral("Im Ordner „%1“ fehlt die Berechtigung, Dateien anzulegen.").arg(folder);
+    case EPERM:
+        if (step == WriteStep::File)
+            return QStringLiteral("Die Datei ist schreibgeschützt.");
+        if (step == WriteStep::Data)
+            return QStringLiteral("Es fehlt die Berechtigung, in die Datei zu schreiben.");
+        return QStringLiteral("Im Ordner „%1“ fehlt die Berechtigung, Dateien anzulegen.").arg(folder);
     case EROFS: return QStringLiteral("Der Datenträger mit dem Ordner „%1“ ist schreibgeschützt.").arg(folder);
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case ENOSPC: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case EDQUOT: return QStringLiteral("Der Ihnen zugeteilte Platz auf dem Datenträger ist ausgeschöpft.");
     case EIO: return QStringLiteral("Der Datenträger meldet einen Schreibfehler.");
+    case EFBIG: return QStringLiteral("Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
+    case ENOENT: return QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder);
+    case ENOTDIR:
+        if (QFileInfo(folder).isFile())
+            return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(folder);
+        return QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.").arg(folder);
+    case ENAMETOOLONG: return QStringLiteral("Der Name ist zu lang für den Datenträger.");
     default: return systemSays(error);
     }
+}
+
+QHash<QString, int>& readErrorsByPath() {
+    static QHash<QString, int> errors;
+    return errors;
+}
+
+// Why the last write through path failed, from the error its failing call returned.
+QString failedCall(const QString& path) {
+    const std::optional<WriteFault> fault = lastWriteFault(path);
+    if (!fault || !fault->error)
+        return {};
+    const QString why = whyNotWritten(fault->error, fault->step, fault->folder);
+    if (!fault->damaged)
+        return why;
+    return why + QStringLiteral(" Auch der alte Inhalt ließ sich nicht zurückschreiben: die Datei „%1“ ist "
+                                "womöglich beschädigt.")
+                     .arg(path);
 }
 
 }  // namespace
@@ -57,9 +89,18 @@ QString notRegularFile(const QString& path) {
     return {};
 }
 
+void rememberReadError(const QString& path, int error) {
+    if (error)
+        readErrorsByPath().insert(path, error);
+    else
+        readErrorsByPath().remove(path);
+}
+
 QString readFailure(const QString& path, qint64 limit) {
     if (QString odd = notRegularFile(path); !odd.isEmpty())
         return odd;
+    if (const int error = readErrorsByPath().value(path))
+        return whyNotRead(error);
     // Non-blocking: should a pipe have taken the file's place meanwhile, fstat tells.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -96,21 +137,17 @@ QString notOverwrittenMessage(const QString& path, qint64 limit) {
 QString writeFailure(const QString& path) {
     if (QString odd = notRegularFile(path); !odd.isEmpty())
         return odd;
+    if (QString failed = failedCall(path); !failed.isEmpty())
+        return failed;
     const QByteArray file = QFile::encodeName(path);
+    const QString folder = QFileInfo(writeTarget(path)).absolutePath();
     // As the writer is: its effective rights, not the user it started as.
-    if (::access(file.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0) {
-        if (errno == EROFS)
-            return whyNoNewFile(EROFS, QFileInfo(path).absolutePath());
-        if (errno == EACCES || errno == EPERM)
-            return QStringLiteral("Die Datei ist schreibgeschützt.");
-    }
-    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(file.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0
+        && (errno == EROFS || errno == EACCES || errno == EPERM))
+        return whyNotWritten(errno, WriteStep::File, folder);
     struct stat status {};
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
-        return errno == ENOENT ? QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder)
-               : errno == ENOTDIR ? QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.").arg(folder)
-                                  : whyNoNewFile(errno, folder);
-    }
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return whyNotWritten(errno, WriteStep::Folder, folder);
     if (!S_ISDIR(status.st_mode))
         return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(folder);
 
@@ -118,13 +155,13 @@ QString writeFailure(const QString& path) {
     QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.kolvarent-XXXXXX"));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0)
-        return whyNoNewFile(errno, folder);
+        return whyNotWritten(errno, WriteStep::Folder, folder);
     ::close(fd);
     ::unlink(probe.constData());
 
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0)
-        return whyNoNewFile(ENOSPC, folder);
+        return whyNotWritten(ENOSPC, WriteStep::Folder, folder);
     return QStringLiteral("Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
 }
 

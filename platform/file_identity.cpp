@@ -12,12 +12,18 @@ namespace {
 // As the system follows links when it opens a path (its own limit is 40).
 constexpr int MostLinksFollowed = 40;
 
-}  // namespace
-
+// The name with its folders resolved as far as they exist, the name itself not
+// followed should it be a link.
 QString namedPlace(const QString& path) {
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName());
+}
+
+}  // namespace
+
+QString givenName(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 QString resolvedPath(const QString& path) {

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// The name a path gives, its folders resolved as far as they exist and "." or ".." taken
-// out, the name itself not followed should it be a link: two spellings of one name meet.
-QString namedPlace(const QString& path);
+// The name a path gives, as the program was given it: made absolute with "." or ".."
+// taken out, no link followed, not even a folder's. A folder link pointed elsewhere thus
+// leaves the name as it was, leading to another file.
+QString givenName(const QString& path);
 
 // The place a path leads to: every symbolic link of a chain followed, also one that
 // ends where no file is yet, with its folders resolved as far as they exist and "." or

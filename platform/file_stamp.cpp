@@ -112,8 +112,12 @@ bool holdsWhatWasThere(const QString& path, const struct stat& status, const Fil
 }  // namespace
 
 std::optional<OpenFileState> openFileState(const QFileDevice& file) {
+    return openFileState(file.handle());
+}
+
+std::optional<OpenFileState> openFileState(int fd) {
     struct stat status {};
-    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0)
+    if (fd < 0 || ::fstat(fd, &status) != 0)
         return std::nullopt;
     return OpenFileState{quint64(status.st_dev), quint64(status.st_ino), nanoseconds(status.st_mtim)};
 }
@@ -121,7 +125,7 @@ std::optional<OpenFileState> openFileState(const QFileDevice& file) {
 void rememberFileStamp(const QString& path, const OpenFileState& state, QByteArrayView bytes, FileStampOf how) {
     const FileId id{state.device, state.inode};
     stampsByFile().insert(id, FileStamp{bytes.size(), state.modifiedNs, contentHash(bytes)});
-    usesByName().insert(namedPlace(path), NameUse{id, how, resolvedPath(path)});
+    usesByName().insert(givenName(path), NameUse{id, how, resolvedPath(path)});
 }
 
 bool changedOnDisk(const QString& path) {
@@ -133,7 +137,7 @@ bool changedOnDisk(const QString& path) {
     // What this name led to last time decides, even when the name now leads to a file
     // this program read or wrote under another name (a link pointed elsewhere, a file
     // moved into its place).
-    if (const auto used = usesByName().constFind(namedPlace(path)); used != usesByName().cend())
+    if (const auto used = usesByName().constFind(givenName(path)); used != usesByName().cend())
         return !holdsWhatWasThere(path, *status, used->file);
     // A name never used, as a hard link to a file this program knows: the file decides;
     // a file this program never read or wrote holds what another program put there.
@@ -143,7 +147,7 @@ bool changedOnDisk(const QString& path) {
 bool changedSinceWritten(const QString& path) {
     if (path.isEmpty())
         return false;
-    const auto used = usesByName().constFind(namedPlace(path));
+    const auto used = usesByName().constFind(givenName(path));
     if (used == usesByName().cend() || used->how != FileStampOf::Write)
         return false;
     // Looked for where it was written, whatever the name leads to now: deleted or moved
@@ -158,7 +162,7 @@ void agreeToReplace(const QString& path) {
         return;
     const FileId id = idOf(*status);
     stampsByFile().insert(id, FileStamp{qint64(status->st_size), nanoseconds(status->st_mtim), {}});
-    usesByName().insert(namedPlace(path), NameUse{id, FileStampOf::Read, resolvedPath(path)});
+    usesByName().insert(givenName(path), NameUse{id, FileStampOf::Read, resolvedPath(path)});
 }
 
 }  // namespace platform

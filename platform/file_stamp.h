@@ -4,9 +4,10 @@
 // in the meantime, without locking it.
 //
 // Records are kept per file (device and inode), not per spelling: a symbolic link or
-// a hard link to a file shares its record. Each name used also remembers the file it
-// led to, so a name that now leads to another file (a link pointed elsewhere, a file
-// moved into its place) is told from the file it led to before.
+// a hard link to a file shares its record. Each name used, as given with its folders
+// unresolved, also remembers the file it led to, so a name that now leads to another
+// file (a link on the file or on one of its folders pointed elsewhere, a file moved into
+// its place) is told from the file it led to before.
 
 #include <QByteArrayView>
 #include <QString>
@@ -29,6 +30,7 @@ struct OpenFileState {
 // Asked of the open handle, so it names the file read or written even should the name
 // lead elsewhere meanwhile; nullopt when it cannot be asked.
 std::optional<OpenFileState> openFileState(const QFileDevice& file);
+std::optional<OpenFileState> openFileState(int fd);
 // Records that the file opened at path held exactly these bytes in that state.
 void rememberFileStamp(const QString& path, const OpenFileState& state, QByteArrayView bytes, FileStampOf how);
 // Whether writing to path would lose something another program put there: the file it

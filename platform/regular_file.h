@@ -20,5 +20,8 @@ bool isOtherThanRegularFile(const QString& path);
 // other kind, asked before the file is opened and once more on what was opened, should
 // something else have taken the file's place in between. Never blocks.
 bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+// The same as the system's descriptor, read-only or for reading and writing; -1 with
+// errno as the failing call left it (ENODEV for another kind of file).
+int openRegularDescriptor(const QString& path, bool forWriting);
 
 }  // namespace platform

@@ -1,18 +1,19 @@
 #include "platform/text_file.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <numeric>
 #include <vector>
 #include <unistd.h>
 
+#include "platform/file_failure.h"
 #include "platform/file_stamp.h"
+#include "platform/file_write.h"
 #include "platform/parts.h"
 #include "platform/read_limit.h"
 #include "platform/regular_file.h"
@@ -123,52 +124,6 @@ QStringList decodeLinesSerially(QByteArrayView bytes) {
     return lines;
 }
 
-// Pushes what is buffered to the file and waits until the disk holds it: a full disk
-// shows here at the latest.
-bool flushedToDisk(QFileDevice& file) {
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-// Through a temporary file beside the target: the old file stays until every byte
-// of the new one is on disk.
-bool replaceThroughTemporary(QSaveFile& file, const QString& path, const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size() || !flushedToDisk(file)) {
-        file.cancelWriting();  // the temporary file goes with `file`
-        return false;
-    }
-    const auto state = openFileState(file);  // renaming keeps inode and time
-    if (!file.commit())
-        return false;
-    if (state)
-        rememberFileStamp(path, *state, bytes, FileStampOf::Write);
-    return true;
-}
-
-bool putAtStart(QFile& file, const QByteArray& bytes) {
-    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && flushedToDisk(file);
-}
-
-// For a folder that takes no new files while the file itself is writable. Owner and
-// permissions stay. Should the new bytes not fit, the old ones go back into the blocks
-// the file already had.
-bool overwriteInPlace(const QString& path, const QByteArray& bytes) {
-    QFile file;
-    // Unbuffered: after a failed write no stale buffer may reach the file later.
-    if (!openRegularFile(file, path, QIODevice::ReadWrite | QIODevice::Unbuffered) || file.size() > memoryReadLimit())
-        return false;
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (putAtStart(file, bytes)) {
-        if (const auto state = openFileState(file))
-            rememberFileStamp(path, *state, bytes, FileStampOf::Write);
-        return true;
-    }
-    file.unsetError();
-    putAtStart(file, old);
-    return false;
-}
-
 }  // namespace
 
 QStringList decodeLines(QByteArrayView bytes, size_t parts) {
@@ -222,18 +177,38 @@ QStringList splitLines(const QString& text) {
 
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 limit) {
     QFile file;
-    if (!openRegularFile(file, path) || file.size() > limit)
+    if (!openRegularFile(file, path)) {
+        rememberReadError(path, errno);
+        return std::nullopt;
+    }
+    rememberReadError(path, 0);
+    if (file.size() > limit)
         return std::nullopt;
     // Asked before reading: a change made while we read gives a newer time.
     const auto state = openFileState(file);
     QByteArray bytes;
     try {
-        bytes = file.readAll();
+        // One more byte than the size, so that the end shows without a second buffer.
+        bytes.resize(file.size() + 1);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size())
+                bytes.resize(bytes.size() * 2);  // the file grew while it was read
+            const ssize_t n = ::read(file.handle(), bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                rememberReadError(path, errno);
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
     } catch (const std::bad_alloc&) {
         return std::nullopt;  // the memory is taken by others: not read, as a file too large
     }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
     if (state)
         rememberFileStamp(path, *state, bytes, FileStampOf::Read);
     return bytes;
@@ -268,10 +243,7 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     // A pipe, device or folder is never opened: a write could wait there for ever.
     if (path.isEmpty() || isOtherThanRegularFile(path))
         return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        return replaceThroughTemporary(file, path, bytes);
-    return QFileInfo(path).isFile() && overwriteInPlace(path, bytes);
+    return !replaceFileBytes(path, bytes);
 }
 
 QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStringList>> lists) {

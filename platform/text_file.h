@@ -3,7 +3,8 @@
 // succeeds only when every byte reached the disk; it replaces the file through a
 // temporary file beside it, or in place where the folder allows no new file. Read line
 // by line: a line that is valid UTF-8 is UTF-8, any other line windows-1252.
-// Every read and write remembers what the file held (see file_stamp.h).
+// Every read and write remembers what the file held (see file_stamp.h); a failed read
+// the error it met (see file_failure.h).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -41,7 +42,7 @@ bool endsWithLineBreak(const QString& path);
 // BOM + each line of the lists in turn, UTF-8, each with LF: one buffer, no copy per line.
 QByteArray textFileBytes(std::initializer_list<std::reference_wrapper<const QStringList>> lists);
 // Writes BOM + each line + LF. False when anything failed; the old file then stays as
-// it was.
+// it was (why, and the rare file torn in place: see file_write.h).
 bool writeTextLines(const QString& path, const QStringList& lines);
 // Replaces the file with these bytes, with the same guarantees.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);

@@ -5,6 +5,7 @@
 #include "platform/file_failure.h"
 #include "platform/file_identity.h"
 #include "platform/file_stamp.h"
+#include "platform/file_write.h"
 #include "platform/regular_file.h"
 #include "platform/interaction.h"
 #include "store/qk_tools_fmx.h"
@@ -95,7 +96,11 @@ bool SaveData(const QString& fileName, QWidget* parent) {
         return keptInMemory();
     }
     if (!BookingList || !BookingList->SavecsvFile(fileName)) {
-        platform::showError(parent, platform::failedWriteMessage(saveFailed, fileName));
+        QString message = platform::failedWriteMessage(saveFailed, fileName);
+        if (platform::lastWriteFault(fileName).value_or(platform::WriteFault{}).damaged)
+            message += QStringLiteral(" Die Buchungen bleiben im Programm erhalten; speichern Sie sie bitte mit "
+                                      "„Speichern unter...“ an einem anderen Ort.");
+        platform::showError(parent, message);
         return keptInMemory();
     }
     ChangesOnlyInMemory = false;

@@ -110,6 +110,39 @@ TEST_F(FilesChangedElsewhere, ALedgerNameThatNowLeadsToAnotherFileIsAskedAboutFi
     }
 }
 
+// "2027/Kolvarent.kvd" is read at start, then "aktuell/Kolvarent.kvd" opened from
+// "Wieder Öffnen", "aktuell" being a link to the folder "2026". Another program points
+// "aktuell" at "2027": the next booking must not write 2026's bookings over 2027's.
+TEST_F(FilesChangedElsewhere, AFolderLinkPointedAtAnotherYearsFolderIsAskedAboutFirst) {
+    const QString ledger2026 = homeDir() + "/2026/Kolvarent.kvd";
+    const QString ledger2027 = homeDir() + "/2027/Kolvarent.kvd";
+    const QString folderLink = homeDir() + "/aktuell";
+    ASSERT_TRUE(QDir(homeDir()).mkdir("2026") && QDir(homeDir()).mkdir("2027"));
+    writeForeignLedger(ledger2026, Ledger2026);
+    writeForeignLedger(ledger2027, Ledger2027);
+    ASSERT_TRUE(QFile::link(homeDir() + "/2026", folderLink));
+    writeSetting("Optionen", "Lastfile", ledger2027);
+    createMainWindow();
+    window().HandleReopenMenu(folderLink + "/Kolvarent.kvd");
+    window().mnu_Reopen->actions().first()->trigger();
+    expectExpense("Strom", "40");
+    window().sbOutClick();
+    ASSERT_TRUE(fileBytes(ledger2026).contains("Strom"));
+
+    ASSERT_TRUE(QFile::remove(folderLink));
+    ASSERT_TRUE(QFile::link(homeDir() + "/2027", folderLink));
+    const QByteArray bytes2027 = fileBytes(ledger2027);
+    expectExpense("Wasser", "20");
+    interaction().expectQuestion(false, ForeignChange, platform::QuestionIcon::Warning);
+    interaction().expectMessage(MessageKind::Information, KeptInMemory);
+    window().sbOutClick();
+
+    EXPECT_EQ(fileBytes(ledger2027), bytes2027) << "2027's ledger was written over";
+    EXPECT_TRUE(fileBytes(ledger2026).contains("Strom"));
+    interaction().expectYesNoCancel(platform::Answer::No, "nicht gespeichert");
+    closeMainWindow();
+}
+
 // "Speichern unter" onto a hard link of the open ledger after another program changed
 // the ledger: the name differs, the file is the same, and so is the question.
 TEST_F(FilesChangedElsewhere, SavingAsOntoAHardLinkAsksAboutAnotherProgramsChange) {

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "ledger_rows.h"
 #include "output/fExport.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
+#include "tests/support/failing_call.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -279,6 +282,66 @@ TEST_F(LedgerFileSafety, FailedSaveOfTheLedgerSaysWhy) {
         interaction().expectMessage(platform::MessageKind::Error,
                                     SaveFailed + " Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
         window().sbOutClick();
+    }
+}
+
+// In a folder that takes no new file the ledger is written in place. With calls failing
+// there for the whole save, the file keeps the old bytes or takes the new ones; where even
+// the old ones cannot be put back, the message says so and the bookings stay in memory.
+// Either way the next booking writes the file without taking the failed save for
+// another program's change.
+TEST_F(LedgerFileSafety, AFailedSaveInPlaceKeepsTheOldBytesOrSaysTheFileMayBeDamaged) {
+    using testing_files::Call;
+    const QString reason = SaveFailed + " Der Datenträger meldet einen Schreibfehler.";
+    const struct {
+        const char* name;
+        std::vector<std::pair<Call, int>> failing;
+        bool shorter;  // a booking deleted, else one added
+        QString message;  // none: saved
+    } cases[] = {
+        {"no resize, file longer", {{Call::Ftruncate, EIO}}, false, {}},
+        {"no resize, file shorter", {{Call::Ftruncate, EIO}}, true, reason},
+        {"no flush, no resize",
+         {{Call::Fsync, EIO}, {Call::Ftruncate, EIO}},
+         false,
+         reason + " Auch der alte Inhalt ließ sich nicht zurückschreiben: die Datei „%1“ ist womöglich beschädigt. "
+                  "Die Buchungen bleiben im Programm erhalten; speichern Sie sie bitte mit „Speichern unter...“ an "
+                  "einem anderen Ort."},
+    };
+    startWith({OneBooking[0], {{"Beleg", "2"}, {"Datum", "02.06.2024"}, {"Buchungstext", "Strom"},
+                               {"Aus", "40,00"}, {"ID", "3"}}});
+    const QString ledger = defaultLedgerPath();
+    // The user the folder guard acts as must reach the ledger's folder inside HOME.
+    ASSERT_TRUE(QFile::setPermissions(homeDir(), QFile::permissions(homeDir()) | QFile::ExeGroup | QFile::ExeOther));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileBytes(ledger);
+        if (c.shorter) {
+            interaction().expectQuestion(true, "Wollen Sie die gewählte Buchung wirklich löschen?");
+        } else {
+            expectExpense("Brot", "3,20");
+        }
+        if (!c.message.isEmpty())
+            interaction().expectMessage(platform::MessageKind::Error,
+                                        c.message.contains("%1") ? c.message.arg(ledger) : c.message);
+        {
+            testing_files::ReadOnlyFolder folder(QFileInfo(ledger).absolutePath(), ledger);
+            std::vector<std::unique_ptr<testing_files::FailingCall>> failing;
+            for (const auto& [call, error] : c.failing)
+                failing.push_back(std::make_unique<testing_files::FailingCall>(call, error));
+            c.shorter ? window().sbDeleteClick() : window().sbOutClick();
+        }
+        const bool damaged = c.message.contains("beschädigt");
+        if (c.message.isEmpty())
+            EXPECT_EQ(fileBytes(ledger), store::BookingList->fileBytes());
+        else if (!damaged)
+            EXPECT_EQ(fileBytes(ledger), before);
+        EXPECT_EQ(store::ChangesOnlyInMemory, !c.message.isEmpty());
+
+        expectExpense("Wasser", "1,00");
+        window().sbOutClick();  // no question: the file holds this program's own write
+        EXPECT_EQ(fileBytes(ledger), store::BookingList->fileBytes());
+        EXPECT_FALSE(store::ChangesOnlyInMemory);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ledger/payees.h"
 #include "platform/regular_file.h"
 #include "store/data.h"
+#include "tests/support/failing_call.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/test_files.h"
@@ -159,6 +160,28 @@ TEST_F(ListFileFaults, AFailedListWriteSaysWhy) {
         EXPECT_FALSE(QFile::exists(c.path));
     }
     ASSERT_TRUE(QFile::setPermissions(folder, ReadWrite | QFile::ExeOwner));
+}
+
+// The list file is read before its merge; when that read fails, the message names the
+// error it met, although the file reads again by the time the message is worded.
+TEST_F(ListFileFaults, AFailedReadBeforeTheMergeSaysWhy) {
+    const QString path = ledger::payeeFilePath();
+    writeBytes(path, "Amt\n");
+    createMainWindow();
+    window().bnEmpfClick();
+    expectInput("Garage");
+    interaction().expectMessage(MessageKind::Error,
+                                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden und wird daher nicht "
+                                               "überschrieben. Der Datenträger meldet einen Lesefehler.")
+                                    .arg(path));
+    {
+        testing_files::FailingCall failing(testing_files::Call::Read, EIO, 1, QFileInfo(path).fileName().toStdString());
+        window().bnNewEmpfClick();
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("Amt\n"));
+    closeMainWindow();  // the exit's merge reads the file and writes both names
+    EXPECT_TRUE(fileBytes(path).contains("Garage"));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include "platform/file_stamp.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
+#include "tests/support/failing_call.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
 
@@ -104,7 +107,7 @@ TEST(FileFailure, AFileReplacedByAPipeCountsAsChangedWithoutBeingOpened) {
     EXPECT_TRUE(changedOnDisk(path));
 }
 
-struct WriteFault {
+struct FailedWrite {
     const char* name;
     std::function<QString(const QString& dir)> prepare;  // returns the path to write
     QString why;
@@ -112,10 +115,16 @@ struct WriteFault {
 
 // A failed write of a regular path says why, in the words "Neu" uses.
 TEST(FileFailure, AFailedWriteNamesItsReason) {
-    const WriteFault cases[] = {
+    const FailedWrite cases[] = {
         {"full disk", [](const QString& d) { return d + "/voll.csv"; },
          "Die Datei ließ sich nicht vollständig auf den Datenträger schreiben."},
         {"missing folder", [](const QString& d) { return d + "/fehlt/x.csv"; }, "Den Ordner „%1/fehlt“ gibt es nicht."},
+        {"link into a missing folder",
+         [](const QString& d) {
+             QFile::link(d + "/weg/x.csv", d + "/verweis.csv");
+             return d + "/verweis.csv";
+         },
+         "Den Ordner „%1/weg“ gibt es nicht."},
         {"read-only folder",
          [](const QString& d) {
              QDir(d).mkdir("gesperrt");
@@ -131,7 +140,7 @@ TEST(FileFailure, AFailedWriteNamesItsReason) {
          },
          "Die Datei ist schreibgeschützt."},
     };
-    for (const WriteFault& c : cases) {
+    for (const FailedWrite& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = c.prepare(dir.path());
@@ -145,6 +154,61 @@ TEST(FileFailure, AFailedWriteNamesItsReason) {
         EXPECT_EQ(failedWriteMessage("Die Datei konnte nicht geschrieben werden.", path),
                   "Die Datei konnte nicht geschrieben werden. " + why);
     }
+}
+
+// The reason is the error the failing call returned, through a temporary file and in a
+// folder that takes no new file alike; the old bytes stay.
+TEST(FileFailure, AFailedWriteNamesTheErrorOfTheFailingCall) {
+    using testing_files::Call;
+    const struct {
+        Call call;
+        int error;
+        bool inPlace;
+        QString why;  // %1: the folder
+    } cases[] = {
+        {Call::Write, ENOSPC, false, "Auf dem Datenträger ist kein Platz mehr frei."},
+        {Call::Write, EDQUOT, false, "Der Ihnen zugeteilte Platz auf dem Datenträger ist ausgeschöpft."},
+        {Call::Fsync, EIO, false, "Der Datenträger meldet einen Schreibfehler."},
+        {Call::Rename, EROFS, false, "Der Datenträger mit dem Ordner „%1“ ist schreibgeschützt."},
+        {Call::Rename, EACCES, false, "Im Ordner „%1“ fehlt die Berechtigung, Dateien anzulegen."},
+        {Call::Write, ENOSPC, true, "Auf dem Datenträger ist kein Platz mehr frei."},
+        {Call::Write, EIO, true, "Der Datenträger meldet einen Schreibfehler."},
+        {Call::Write, EACCES, true, "Es fehlt die Berechtigung, in die Datei zu schreiben."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(std::strerror(c.error)) + (c.inPlace ? " in place" : ""));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("konto.kvd");
+        testing_files::writeBytes(path, "alt\n");
+        QString why;
+        {
+            std::optional<testing_files::ReadOnlyFolder> folder;
+            if (c.inPlace)
+                folder.emplace(dir.path(), path);
+            testing_files::FailingCall failing(c.call, c.error);
+            EXPECT_FALSE(writeTextLines(path, {"neu"}));
+            EXPECT_GT(failing.failed(), 0);
+            why = writeFailure(path);
+        }
+        EXPECT_EQ(why, c.why.contains("%1") ? c.why.arg(dir.path()) : c.why);
+        EXPECT_EQ(testing_files::fileBytes(path), QByteArray("alt\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"konto.kvd"});
+    }
+}
+
+// A read that failed names the error it met, also when the file reads again by the time
+// the message is worded; a read that succeeds forgets it.
+TEST(FileFailure, AFailedReadNamesTheErrorOfTheFailingCall) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Empfaenger.dat");
+    testing_files::writeBytes(path, "Amt\n");
+    {
+        testing_files::FailingCall failing(testing_files::Call::Read, EIO, 1);
+        EXPECT_FALSE(readTextLines(path));
+    }
+    EXPECT_EQ(readFailure(path), "Der Datenträger meldet einen Lesefehler.");
+    ASSERT_TRUE(readTextLines(path));
+    EXPECT_EQ(readFailure(path), QString());
 }
 
 }  // namespace

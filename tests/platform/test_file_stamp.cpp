@@ -160,4 +160,26 @@ TEST(FileStamp, WhatWasWrittenThroughALinkIsLookedForWhereItWasWritten) {
     EXPECT_TRUE(changedSinceWritten(dir.filePath("aktuell.kvd")));
 }
 
+// A name is kept as it was given, its folders unresolved: when another program points a
+// folder link at another ledger's folder, the name leads to another file, even one this
+// program read under its own name.
+TEST(FileStamp, AFolderLinkPointedAtAnotherLedgersFolderCountsAsChanged) {
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    ASSERT_TRUE(dir.mkdir("2026") && dir.mkdir("2027"));
+    writeBytes(dir.filePath("2026/Kolvarent.kvd"), "Zeile 2026\n");
+    writeBytes(dir.filePath("2027/Kolvarent.kvd"), "Zeile 2027\n");
+    ASSERT_TRUE(QFile::link(dir.filePath("2026"), dir.filePath("aktuell")));
+    ASSERT_TRUE(readTextLines(dir.filePath("2027/Kolvarent.kvd")));
+    ASSERT_TRUE(writeTextLines(dir.filePath("aktuell/Kolvarent.kvd"), {"Zeile 2026", "Strom"}));
+    EXPECT_FALSE(changedOnDisk(dir.filePath("aktuell/Kolvarent.kvd")));
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("aktuell")));
+    ASSERT_TRUE(QFile::link(dir.filePath("2027"), dir.filePath("aktuell")));
+    EXPECT_TRUE(changedOnDisk(dir.filePath("aktuell/Kolvarent.kvd"))) << "a save there would lose 2027";
+    EXPECT_TRUE(changedOnDisk(dir.filePath("./aktuell/../aktuell/Kolvarent.kvd"))) << "another spelling of the name";
+    EXPECT_FALSE(changedOnDisk(dir.filePath("2027/Kolvarent.kvd")));
+    EXPECT_FALSE(changedSinceWritten(dir.filePath("aktuell/Kolvarent.kvd"))) << "2026 still holds it";
+}
+
 }  // namespace

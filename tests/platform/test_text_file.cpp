@@ -5,12 +5,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/file_stamp.h"
+#include "platform/file_write.h"
 #include "platform/text_file.h"
+#include "tests/support/failing_call.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
 
@@ -189,6 +194,50 @@ TEST(TextFile, FolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
     }
     EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBFkurz\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.dat"});
+}
+
+// In place, with the calls that write there failing: the file holds the old bytes or the
+// new ones, never a mix, unless even putting the old ones back failed; then the fault says
+// so, and the torn file still counts as this program's own, not as another program's.
+TEST(TextFile, AFailedWriteInPlaceLeavesTheOldBytesOrTheNew) {
+    using testing_files::Call;
+    const QByteArray old = QByteArray("alte Zeile\n").repeated(20);
+    const QByteArray longer = QByteArray("neue, längere Zeile\n").repeated(20);
+    const QByteArray shorter = "kurz\n";
+    enum class Ends { New, Old, Torn };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Call, int>> failing;  // each for good
+        QByteArray bytes;
+        Ends ends;
+    } cases[] = {
+        {"no resize, longer", {{Call::Ftruncate, EIO}}, longer, Ends::New},
+        {"no resize, shorter", {{Call::Ftruncate, EIO}}, shorter, Ends::Old},
+        {"no write", {{Call::Write, ENOSPC}}, longer, Ends::Old},
+        {"no flush, no resize, longer", {{Call::Fsync, EIO}, {Call::Ftruncate, EIO}}, longer, Ends::Torn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("alt.kvd");
+        writeBytes(path, old);
+        ASSERT_TRUE(readFileBytes(path));
+        {
+            testing_files::ReadOnlyFolder folder(dir.path(), path);
+            std::vector<std::unique_ptr<testing_files::FailingCall>> failing;
+            for (const auto& [call, error] : c.failing)
+                failing.push_back(std::make_unique<testing_files::FailingCall>(call, error));
+            EXPECT_EQ(writeFileBytes(path, c.bytes), c.ends == Ends::New);
+            EXPECT_EQ(lastWriteFault(path).value_or(WriteFault{}).damaged, c.ends == Ends::Torn);
+        }
+        const QByteArray now = fileBytes(path);
+        if (c.ends == Ends::Torn)
+            EXPECT_TRUE(now != old && now != c.bytes);
+        else
+            EXPECT_EQ(now, c.ends == Ends::New ? c.bytes : old);
+        EXPECT_FALSE(changedOnDisk(path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.kvd"});
+    }
 }
 
 }  // namespace
