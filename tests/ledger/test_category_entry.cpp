@@ -44,6 +44,32 @@ TEST(CategoryEntry, BookingAndCategoryFileStoreTheSameCleanedName) {
 const QString CafeInList = QString("Cafe") + QChar(0x0301);
 const QString CafeTyped = QString("Caf") + QChar(0x00E9);
 
+// Scripts the expense dialog: main and sub-category typed key by key, each box left by
+// Tab, then OK or "Abbrechen". Returns what the sub-category box offered.
+QStringList typeCategoryIntoTheExpenseDialog(ScriptedInteraction& interaction, ledger::TFrm_Main& main,
+                                             const QString& mainCategory, const QString& subCategory, bool ok) {
+    QStringList offered;
+    interaction.expectModal(
+        [&](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            QApplication::setActiveWindow(&dialog);
+            dialog.cbKat->setFocus(Qt::TabFocusReason);
+            testing_keys::typeText(dialog.cbKat, mainCategory);
+            EXPECT_EQ(testing_keys::tabFromFocus(), dialog.cbUKat);
+            for (int i = 0; i < dialog.cbUKat->count(); ++i)
+                offered << dialog.cbUKat->itemText(i);
+            testing_keys::typeText(dialog.cbUKat, subCategory);
+            testing_keys::tabFromFocus();
+            dialog.edBuchung->setPlainText("Beleg");
+            dialog.edBetrag->setText("4");
+            (ok ? dialog.bnOK : dialog.bnESC)->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+    main.sbOutClick();
+    return offered;
+}
+
 struct TypedCategory {
     const char* name;
     QString main, sub;       // typed key by key, each box left by Tab
@@ -66,25 +92,7 @@ protected:
 
 TEST_P(TypedCategoryEntry, TakesTheListsSpellingAndOffersTheSubCategories) {
     const TypedCategory& c = GetParam();
-    QStringList offered;
-    interaction().expectModal(
-        [&](QDialog& shown) {
-            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-            QApplication::setActiveWindow(&dialog);
-            dialog.cbKat->setFocus(Qt::TabFocusReason);
-            testing_keys::typeText(dialog.cbKat, c.main);
-            EXPECT_EQ(testing_keys::tabFromFocus(), dialog.cbUKat);
-            for (int i = 0; i < dialog.cbUKat->count(); ++i)
-                offered << dialog.cbUKat->itemText(i);
-            testing_keys::typeText(dialog.cbUKat, c.sub);
-            testing_keys::tabFromFocus();
-            dialog.edBuchung->setPlainText("Beleg");
-            dialog.edBetrag->setText("4");
-            dialog.bnOK->click();
-            return ScriptedInteraction::resultOf(dialog);
-        },
-        "TF_Beleg");
-    window().sbOutClick();
+    const QStringList offered = typeCategoryIntoTheExpenseDialog(interaction(), window(), c.main, c.sub, true);
 
     EXPECT_EQ(offered, c.offered);
     ASSERT_EQ(store::BookingList->DataList.size(), 1);
@@ -124,25 +132,7 @@ TEST_P(MainCategoryKnownBySubs, OffersEverySubCategoryAndAddsNoSecondSpelling) {
     ASSERT_TRUE(testing_ledger::saveLedger(defaultLedgerPath(), {}));
     ledger::TFrm_Main& main = createMainWindow();
 
-    QStringList offered;
-    interaction().expectModal(
-        [&](QDialog& shown) {
-            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-            QApplication::setActiveWindow(&dialog);
-            dialog.cbKat->setFocus(Qt::TabFocusReason);
-            testing_keys::typeText(dialog.cbKat, c.main);
-            EXPECT_EQ(testing_keys::tabFromFocus(), dialog.cbUKat);
-            for (int i = 0; i < dialog.cbUKat->count(); ++i)
-                offered << dialog.cbUKat->itemText(i);
-            testing_keys::typeText(dialog.cbUKat, c.sub);
-            testing_keys::tabFromFocus();
-            dialog.edBuchung->setPlainText("Abschlag");
-            dialog.edBetrag->setText("60");
-            (c.ok ? dialog.bnOK : dialog.bnESC)->click();
-            return ScriptedInteraction::resultOf(dialog);
-        },
-        "TF_Beleg");
-    main.sbOutClick();
+    const QStringList offered = typeCategoryIntoTheExpenseDialog(interaction(), main, c.main, c.sub, c.ok);
 
     EXPECT_EQ(offered, QStringList({"Miete", "Strom"}));
     ASSERT_EQ(store::BookingList->DataList.size(), c.ok ? 1 : 0);
