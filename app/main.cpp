@@ -6,6 +6,7 @@
 #include "output/fPrintHTML.h"
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
+#include "platform/malloc_arenas.h"
 #include "platform/program_icon.h"
 #include "platform/qt_translation.h"
 #include "store/data.h"
@@ -13,6 +14,7 @@
 #include "store/qk_tools_fmx.h"
 
 int main(int argc, char* argv[]) {
+    platform::shareMallocArenaUnderAddressSpaceLimit();  // before the window system starts its threads
     QApplication app(argc, argv);
     platform::installGermanQtTranslation(app);
     app.setWindowIcon(platform::programIcon());  // every window shows it

@@ -187,8 +187,12 @@ void TF_Beleg::bnOKClick() {
     }
     store::EditedRecordLine.clear();
 
+    // Should the memory not hold the re-sort, the booking is still written (every load
+    // recomputes the balances): it is never left unsaved without a word.
     if (m_main)
-        m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
+        platform::guarded(this, [&] {
+            m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
+        });
     // Written after the balance pass, so the file holds every running balance. A failed
     // write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);

@@ -23,4 +23,8 @@ void reportConversionError(QWidget* parent, const ConversionError& error) {
     ui().message(MessageKind::Error, parent, error.text());
 }
 
+void reportOutOfMemory(QWidget* parent) {
+    ui().message(MessageKind::Error, parent, OutOfMemoryMessage);
+}
+
 }  // namespace platform

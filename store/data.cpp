@@ -5,6 +5,7 @@
 #include "platform/file_failure.h"
 #include "platform/file_identity.h"
 #include "platform/file_stamp.h"
+#include "platform/guard.h"
 #include "platform/regular_file.h"
 #include "platform/interaction.h"
 #include "store/qk_tools_fmx.h"
@@ -94,7 +95,15 @@ bool SaveData(const QString& fileName, QWidget* parent) {
                                                          "Programm erhalten."));
         return keptInMemory();
     }
-    if (!BookingList || !BookingList->SavecsvFile(fileName)) {
+    bool written = false;
+    try {
+        written = BookingList && BookingList->SavecsvFile(fileName);
+    } catch (const std::bad_alloc&) {
+        // The file's bytes did not fit beside the ledger: nothing was written.
+        platform::showError(parent, saveFailed + u' ' + platform::OutOfMemoryReason);
+        return keptInMemory();
+    }
+    if (!written) {
         platform::showError(parent, platform::failedWriteMessage(saveFailed, fileName));
         return keptInMemory();
     }
