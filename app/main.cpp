@@ -7,6 +7,7 @@
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
 #include "platform/malloc_arenas.h"
+#include "platform/pool_threads.h"
 #include "platform/program_icon.h"
 #include "platform/qt_translation.h"
 #include "store/data.h"
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[]) {
     platform::shareMallocArenaUnderAddressSpaceLimit();  // before the window system starts its threads
     QApplication app(argc, argv);
+    platform::startPoolThreadsUnderAddressSpaceLimit();
     platform::installGermanQtTranslation(app);
     app.setWindowIcon(platform::programIcon());  // every window shows it
     store::initTools(QCoreApplication::applicationFilePath());

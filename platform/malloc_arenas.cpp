@@ -5,9 +5,13 @@
 
 namespace platform {
 
-void shareMallocArenaUnderAddressSpaceLimit() {
+bool addressSpaceLimited() {
     struct rlimit addressSpace {};
-    if (::getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY)
+    return ::getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY;
+}
+
+void shareMallocArenaUnderAddressSpaceLimit() {
+    if (addressSpaceLimited())
         ::mallopt(M_ARENA_MAX, 1);
 }
 
