@@ -7,6 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+bool limitAddressSpaceRoom(quint64 room) {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
+    rlimit addressSpace{};
+    if (getrlimit(RLIMIT_AS, &addressSpace) != 0)
+        return false;
+    addressSpace.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + room;
+    return setrlimit(RLIMIT_AS, &addressSpace) == 0;
+}
+
 int exitCodeWithAddressSpaceRoom(quint64 room, const std::function<int()>& work) {
     const pid_t child = fork();
     if (child < 0) {
@@ -14,13 +26,7 @@ int exitCodeWithAddressSpaceRoom(quint64 room, const std::function<int()>& work)
         return -1;
     }
     if (child == 0) {
-        QFile status(QStringLiteral("/proc/self/statm"));
-        if (!status.open(QIODevice::ReadOnly))
-            _exit(120);
-        const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
-        const rlim_t limit = pages * rlim_t(sysconf(_SC_PAGESIZE)) + room;
-        const rlimit addressSpace{limit, limit};
-        if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
+        if (!limitAddressSpaceRoom(room))
             _exit(121);
         // The child never returns into the test: an exception left over ends it as the program.
         try {

@@ -1,5 +1,5 @@
 #pragma once
-// A child process under an address-space limit, as `ulimit -v` or a service sets it.
+// A process under an address-space limit, as `ulimit -v` or a service sets it.
 
 #include <QtGlobal>
 #include <functional>
@@ -11,6 +11,10 @@ inline constexpr bool AddressSpaceLimitsWork = false;
 #else
 inline constexpr bool AddressSpaceLimitsWork = true;
 #endif
+
+// Lets this process's address space grow by only `room` bytes beyond what it holds now.
+// Only the soft limit moves, so a later call may widen it again.
+bool limitAddressSpaceRoom(quint64 room);
 
 // Runs `work` in a forked child whose address space may grow by only `room` bytes beyond
 // what it holds at the fork, and returns its result as the child's exit code. A child
