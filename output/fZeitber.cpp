@@ -12,12 +12,13 @@ TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
     setFixedSize(width(), heightForWidth(width()));
     // The end follows the start the user has entered, never one half typed: "15.02" on
     // the way to "15.02.2023" reads as 15 February of this year.
-    connect(MaskEdit1, &platform::DateField::dateEntered, this, platform::guardedSlot(this, &TF_Zeitbereich::MaskEdit1Change));
+    const auto guard = [this](void (TF_Zeitbereich::*handler)()) { return platform::guardedSlot(this, handler); };
+    connect(MaskEdit1, &platform::DateField::dateEntered, this, guard(&TF_Zeitbereich::MaskEdit1Change));
     // Only a change by hand stops the end date from following the start: typed, stepped
     // or picked in the calendar.
-    connect(MaskEdit2, &QLineEdit::textEdited, this, platform::guardedSlot(this, &TF_Zeitbereich::MaskEdit2Change));
-    connect(MaskEdit2, &platform::DateField::datePicked, this, platform::guardedSlot(this, &TF_Zeitbereich::MaskEdit2Change));
-    connect(OKBtn, &QPushButton::clicked, this, platform::guardedSlot(this, &TF_Zeitbereich::OKBtnClick));
+    connect(MaskEdit2, &QLineEdit::textEdited, this, guard(&TF_Zeitbereich::MaskEdit2Change));
+    connect(MaskEdit2, &platform::DateField::datePicked, this, guard(&TF_Zeitbereich::MaskEdit2Change));
+    connect(OKBtn, &QPushButton::clicked, this, guard(&TF_Zeitbereich::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();
 }
