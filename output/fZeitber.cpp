@@ -10,9 +10,9 @@ TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
     // As high as the hint at this width and the style's fonts need, and no higher.
     ensurePolished();
     setFixedSize(width(), heightForWidth(width()));
+    const auto guard = [this](void (TF_Zeitbereich::*handler)()) { return platform::guardedSlot(this, handler); };
     // The end follows the start the user has entered, never one half typed: "15.02" on
     // the way to "15.02.2023" reads as 15 February of this year.
-    const auto guard = [this](void (TF_Zeitbereich::*handler)()) { return platform::guardedSlot(this, handler); };
     connect(MaskEdit1, &platform::DateField::dateEntered, this, guard(&TF_Zeitbereich::MaskEdit1Change));
     // Only a change by hand stops the end date from following the start: typed, stepped
     // or picked in the calendar.
