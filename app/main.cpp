@@ -6,6 +6,8 @@
 #include "output/fPrintHTML.h"
 #include "output/help_contents_tabs.h"
 #include "output/uHelpHtmFMX.h"
+#include "platform/malloc_arenas.h"
+#include "platform/pool_threads.h"
 #include "platform/program_icon.h"
 #include "platform/qt_translation.h"
 #include "store/data.h"
@@ -13,7 +15,9 @@
 #include "store/qk_tools_fmx.h"
 
 int main(int argc, char* argv[]) {
+    platform::shareMallocArenaUnderAddressSpaceLimit();  // before the window system starts its threads
     QApplication app(argc, argv);
+    platform::startPoolThreadsUnderAddressSpaceLimit();
     platform::installGermanQtTranslation(app);
     app.setWindowIcon(platform::programIcon());  // every window shows it
     store::initTools(QCoreApplication::applicationFilePath());

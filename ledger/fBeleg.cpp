@@ -54,21 +54,23 @@ TF_Beleg::TF_Beleg(QWidget* parent, TFrm_Main* mainForm) : platform::Form(parent
     setupUi(this);
     setFixedSize(size());
 
-    connect(bnOK, &QPushButton::clicked, this, &TF_Beleg::bnOKClick);
+    // Through guardedSlot: memory that runs out in a handler ends in the error box.
+    const auto guard = [this](void (TF_Beleg::*handler)()) { return platform::guardedSlot(this, handler); };
+    connect(bnOK, &QPushButton::clicked, this, guard(&TF_Beleg::bnOKClick));
     connect(bnESC, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
-    connect(bnHelp, &QPushButton::clicked, this, &TF_Beleg::bnHelpClick);
-    connect(bnVorlage, &QPushButton::clicked, this, &TF_Beleg::bnVorlageClick);
-    connect(cbBuchType, &QComboBox::activated, this, &TF_Beleg::cbBuchTypeClosePopup);
+    connect(bnHelp, &QPushButton::clicked, this, guard(&TF_Beleg::bnHelpClick));
+    connect(bnVorlage, &QPushButton::clicked, this, guard(&TF_Beleg::bnVorlageClick));
+    connect(cbBuchType, &QComboBox::activated, this, guard(&TF_Beleg::cbBuchTypeClosePopup));
     // The edit boxes react to their list closing, not to "activated": leaving a box with
     // a known text activates it too, and must not pull the focus back.
     for (QComboBox* box : {cbKat, cbUKat, cbEmpfaenger, cbPerson})
         box->view()->parentWidget()->installEventFilter(this);
-    connect(dtp, &platform::DateField::datePicked, this, &TF_Beleg::dtpClosePicker);
-    connect(edBuchung, &QPlainTextEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
-    connect(edBetrag, &QLineEdit::textChanged, this, &TF_Beleg::edBuchungChangeTracking);
+    connect(dtp, &platform::DateField::datePicked, this, guard(&TF_Beleg::dtpClosePicker));
+    connect(edBuchung, &QPlainTextEdit::textChanged, this, guard(&TF_Beleg::edBuchungChangeTracking));
+    connect(edBetrag, &QLineEdit::textChanged, this, guard(&TF_Beleg::edBuchungChangeTracking));
     // A main category typed and left offers its sub-categories as a picked one does; the
     // box has taken the list's spelling for it by then.
-    connect(cbKat->lineEdit(), &QLineEdit::editingFinished, this, &TF_Beleg::fillSubCategories);
+    connect(cbKat->lineEdit(), &QLineEdit::editingFinished, this, guard(&TF_Beleg::fillSubCategories));
     cbKat->installEventFilter(this);
     cbUKat->installEventFilter(this);
     edBuchung->installEventFilter(this);
@@ -187,8 +189,12 @@ void TF_Beleg::bnOKClick() {
     }
     store::EditedRecordLine.clear();
 
+    // Should the memory not hold the re-sort, the booking is still written (every load
+    // recomputes the balances): it is never left unsaved without a word.
     if (m_main)
-        m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
+        platform::guarded(this, [&] {
+            m_main->BookingStored(m_storedId, isNewBooking() ? store::BookingList->DataList.size() - 1 : m_editedRecord);
+        });
     // Written after the balance pass, so the file holds every running balance. A failed
     // write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);

@@ -188,8 +188,9 @@ private:
     void openLastLedger();
     void enterNoLedgerState();
     // A file the reader did not take: a wrong format, or one that cannot be read now,
-    // which stays in the recent files to be tried again.
-    void reportUnreadLedger(const QString& FileName);
+    // which stays in the recent files to be tried again. `knownReason` names why, when
+    // the reader already knows it.
+    void reportUnreadLedger(const QString& FileName, const QString& knownReason = {});
     // Before a command replaces or drops the open ledger: while a change is only in
     // memory, asks whether to save it under another name first. True when the command
     // may go on.

@@ -126,9 +126,12 @@ void TFrm_Main::sbDeleteClick() {
                             platform::QuestionIcon::Question, platform::DefaultButton::No))
         return;
     store::BookingList->DataList.removeAt(record);
-    SetSortedList(store::SortField);
-    UpdateRowCount();
-    CalcMoney();
+    // Should the memory not hold the new index, the deletion is still written below.
+    platform::guarded(this, [this] {
+        SetSortedList(store::SortField);
+        UpdateRowCount();
+        CalcMoney();
+    });
     // After the balance pass, so the file holds the balances without the booking. A
     // failed write is reported there; the deletion stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);

@@ -14,6 +14,7 @@
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
+#include "platform/room.h"
 #include "store/data.h"
 
 namespace ledger {
@@ -52,6 +53,10 @@ void showCategorySums(QTableWidget* grid, const output::CategoryEntries& entries
 }
 
 void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& lines) {
+    // An item with its data and the model's slot for it take about half this; the rest
+    // leaves room for what the view adds on top.
+    constexpr size_t BytesPerItem = 512;
+    platform::requireRoom(lines.size() * size_t(grid->columnCount()) * BytesPerItem);
     grid->setUpdatesEnabled(false);
     grid->setRowCount(0);
     grid->setRowCount(int(lines.size()));

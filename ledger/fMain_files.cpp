@@ -147,7 +147,16 @@ void TFrm_Main::Neu1Click()
 
 bool TFrm_Main::ReadLedgerFile(const QString& FileName)
 {
-    if (!store::BookingList->ReadcsvFile(FileName, store::StdFieldNames)) {
+    bool read = false;
+    try {
+        read = store::BookingList->ReadcsvFile(FileName, store::StdFieldNames);
+    } catch (const std::bad_alloc&) {
+        // Within the limit when it was asked, yet the memory ran out meanwhile: the
+        // open ledger stays as it was, and this one is kept to be tried again.
+        reportUnreadLedger(FileName, platform::OutOfMemoryReason);
+        return false;
+    }
+    if (!read) {
         reportUnreadLedger(FileName);
         return false;
     }
@@ -168,10 +177,12 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
     return true;
 }
 
-void TFrm_Main::reportUnreadLedger(const QString& FileName)
+void TFrm_Main::reportUnreadLedger(const QString& FileName, const QString& knownReason)
 {
     // A file whose first line reads and is no ledger's is a wrong file, however long.
-    const QString why = store::ledgerHead(FileName) == false ? QString() : platform::readFailure(FileName);
+    const QString why = !knownReason.isEmpty()                   ? knownReason
+                        : store::ledgerHead(FileName) == false ? QString()
+                                                               : platform::readFailure(FileName);
     if (why.isEmpty()) {
         platform::showInformation(this, RefusedLedgerMessage);
         return;

@@ -4,6 +4,7 @@
 #include "ledger/fSplittbuchung.h"
 #include "ledger/split_parts.h"
 #include "platform/formats.h"
+#include "platform/guard.h"
 #include "store/data.h"
 
 namespace ledger {
@@ -46,23 +47,25 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
     ++store::MaxID;
     const QString id = QString::number(store::MaxID);
     list.DataList.append(buildSplitRecord(list, Dialog.Booking(), id));
-    AddToIndex(store::SortField, list.DataList.size() - 1);
+    // Should the memory not hold the re-sort, the booking is still written below.
+    platform::guarded(this, [&] {
+        AddToIndex(store::SortField, list.DataList.size() - 1);
+        SortDataList(list.DataList.size() - 1);
+        SetSortedList(store::SortField);
+        CalcMoney(RowOrder::ByDate);
+        UpdateRowCount();
 
-    SortDataList(list.DataList.size() - 1);
-    SetSortedList(store::SortField);
-    CalcMoney(RowOrder::ByDate);
-    UpdateRowCount();
-
-    // The records moved; the new booking is found by its ID.
-    const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
-    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.value(idField, store::RowIndex.rowAt(position)) == id) {
-            const int row = int(MapRow(position));
-            if (selectedGridRow() != row)
-                selectGridRow(row);
-            break;
+        // The records moved; the new booking is found by its ID.
+        const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
+        for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+            if (list.value(idField, store::RowIndex.rowAt(position)) == id) {
+                const int row = int(MapRow(position));
+                if (selectedGridRow() != row)
+                    selectGridRow(row);
+                break;
+            }
         }
-    }
+    });
     // A failed write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);
     RefreshGrid();
@@ -72,17 +75,20 @@ void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P)
     store::TcsvList& list = *store::BookingList;
     const QString line = updateSplitRecord(list, P, Dialog.Booking());
 
-    SortDataList(P);
-    SetSortedList(store::SortField);
-    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.DataList.at(store::RowIndex.rowAt(position)) == line) {
-            const int row = int(MapRow(position));
-            if (selectedGridRow() != row)
-                selectGridRow(row);
-            break;
+    // Should the memory not hold the re-sort, the edit is still written below.
+    platform::guarded(this, [&] {
+        SortDataList(P);
+        SetSortedList(store::SortField);
+        for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+            if (list.DataList.at(store::RowIndex.rowAt(position)) == line) {
+                const int row = int(MapRow(position));
+                if (selectedGridRow() != row)
+                    selectGridRow(row);
+                break;
+            }
         }
-    }
-    CalcMoney(RowOrder::ByDate);
+        CalcMoney(RowOrder::ByDate);
+    });
     // After the balance pass, so the file holds the balances the edit changed.
     store::SaveData(store::CurrentFileName, this);
 }

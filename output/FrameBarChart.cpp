@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/guard.h"
 #include "platform/text_file.h"
 
 namespace output {
@@ -43,12 +44,17 @@ TFrBarChart::TFrBarChart(QWidget* parent) : QWidget(parent) {
     PopCopy->addAction(mnuCopyBitmapToClipboard);
     PopCopy->addAction(mnuCopyImgAndValue);
 
-    connect(cbShowDatalist, &QCheckBox::toggled, this, &TFrBarChart::cbShowDatalistChange);
-    connect(rtChartOuter, &BarChartArea::resized, this, &TFrBarChart::rtChartOuterResized);
+    // Through guardedSlot: memory that runs out while the chart is drawn or copied ends
+    // in the error box, not the program.
+    connect(cbShowDatalist, &QCheckBox::toggled, this,
+            platform::guardedSlot(this, &TFrBarChart::cbShowDatalistChange));
+    connect(rtChartOuter, &BarChartArea::resized, this, platform::guardedSlot(this, &TFrBarChart::rtChartOuterResized));
     connect(rtChartOuter, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopCopy->popup(rtChartOuter->mapToGlobal(pos)); });
-    connect(mnuCopyBitmapToClipboard, &QAction::triggered, this, &TFrBarChart::CopyBitmapToClipboard);
-    connect(mnuCopyImgAndValue, &QAction::triggered, this, &TFrBarChart::mnuCopyImgAndValueClick);
+    connect(mnuCopyBitmapToClipboard, &QAction::triggered, this,
+            platform::guardedSlot(this, &TFrBarChart::CopyBitmapToClipboard));
+    connect(mnuCopyImgAndValue, &QAction::triggered, this,
+            platform::guardedSlot(this, &TFrBarChart::mnuCopyImgAndValueClick));
 }
 
 void TFrBarChart::setDataList(const std::vector<std::pair<QString, QString>>& rows) {

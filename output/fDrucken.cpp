@@ -1,5 +1,6 @@
 #include "output/fDrucken.h"
 
+#include "platform/guard.h"
 #include "platform/interaction.h"
 #include "store/data.h"
 
@@ -8,7 +9,7 @@ namespace output {
 TF_Drucken::TF_Drucken(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     makeFixedSize();
-    connect(bnOK, &QPushButton::clicked, this, &TF_Drucken::bnOKClick);
+    connect(bnOK, &QPushButton::clicked, this, platform::guardedSlot(this, &TF_Drucken::bnOKClick));
     connect(bnESC, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();
 }

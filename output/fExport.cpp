@@ -5,6 +5,7 @@
 #include "output/csv_export.h"
 #include "platform/file_failure.h"
 #include "platform/file_identity.h"
+#include "platform/guard.h"
 #include "platform/interaction.h"
 #include "platform/regular_file.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ namespace output {
 TF_Export::TF_Export(QWidget* parent) : platform::Form(parent) {
     setupUi(this);
     makeFixedSize();
-    connect(bnStart, &QPushButton::clicked, this, [this] { bnStartClick(); });
+    connect(bnStart, &QPushButton::clicked, this, [this] { platform::guarded(this, [this] { bnStartClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
 }
 

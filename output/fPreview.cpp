@@ -49,7 +49,7 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::Form(parent), Timer1(new QTi
     bind(bnPrint, &TF_Preview::bnPrintClick);
     bind(bnPrintDirect, &TF_Preview::bnPrintDirectClick);
     bind(bnESC, &TF_Preview::bnESCClick);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+    connect(TrackBar1, &QSlider::valueChanged, this, platform::guardedSlot(this, &TF_Preview::TrackBar1Change));
     connect(Timer1, &QTimer::timeout, this, [this] { platform::guarded(this, [this] { Timer1Timer(); }); });
     FormCreate();
 }

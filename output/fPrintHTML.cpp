@@ -39,7 +39,7 @@ TF_PrintMail::TF_PrintMail(QWidget* parent) : platform::Form(parent) {
     platform::setBarIcon(*bnPrint, QIcon::fromTheme(QStringLiteral("document-print")));
     platform::setBarIcon(*bnESC, style()->standardIcon(QStyle::SP_DialogCloseButton));
 
-    connect(bnPrint, &QToolButton::clicked, this, [this] { bnPrintClick(); });
+    connect(bnPrint, &QToolButton::clicked, this, platform::guardedSlot(this, &TF_PrintMail::bnPrintClick));
     connect(bnESC, &QToolButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     // The list's popup closing is the moment a new zoom applies; the chosen item is
     // only set after the popup hides, so the handler runs once events settle.

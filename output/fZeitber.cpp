@@ -1,5 +1,6 @@
 #include "output/fZeitber.h"
 
+#include "platform/guard.h"
 #include "platform/interaction.h"
 
 namespace output {
@@ -9,14 +10,15 @@ TF_Zeitbereich::TF_Zeitbereich(QWidget* parent) : platform::Form(parent) {
     // As high as the hint at this width and the style's fonts need, and no higher.
     ensurePolished();
     setFixedSize(width(), heightForWidth(width()));
+    const auto guard = [this](void (TF_Zeitbereich::*handler)()) { return platform::guardedSlot(this, handler); };
     // The end follows the start the user has entered, never one half typed: "15.02" on
     // the way to "15.02.2023" reads as 15 February of this year.
-    connect(MaskEdit1, &platform::DateField::dateEntered, this, [this] { MaskEdit1Change(); });
+    connect(MaskEdit1, &platform::DateField::dateEntered, this, guard(&TF_Zeitbereich::MaskEdit1Change));
     // Only a change by hand stops the end date from following the start: typed, stepped
     // or picked in the calendar.
-    connect(MaskEdit2, &QLineEdit::textEdited, this, [this] { MaskEdit2Change(); });
-    connect(MaskEdit2, &platform::DateField::datePicked, this, [this] { MaskEdit2Change(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(MaskEdit2, &QLineEdit::textEdited, this, guard(&TF_Zeitbereich::MaskEdit2Change));
+    connect(MaskEdit2, &platform::DateField::datePicked, this, guard(&TF_Zeitbereich::MaskEdit2Change));
+    connect(OKBtn, &QPushButton::clicked, this, guard(&TF_Zeitbereich::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, [this] { setModalResult(platform::mrCancel); });
     FormCreate();
 }

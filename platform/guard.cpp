@@ -2,6 +2,8 @@
 
 #include "platform/interaction.h"
 
+#include <unistd.h>
+
 namespace platform {
 
 ConversionError::ConversionError(const QString& germanMessage)
@@ -21,6 +23,16 @@ void throwNotAnInteger(const QString& text) {
 
 void reportConversionError(QWidget* parent, const ConversionError& error) {
     ui().message(MessageKind::Error, parent, error.text());
+}
+
+void reportOutOfMemory(QWidget* parent) {
+    try {
+        ui().message(MessageKind::Error, parent, OutOfMemoryMessage);
+    } catch (const std::bad_alloc&) {
+        // Not even the box fits: the command stays undone and the program runs on.
+        static constexpr char line[] = "Kolvarent: Der Speicher reicht für diesen Schritt nicht aus.\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+    }
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 // No exception may cross a Qt slot: handlers run inside guarded(), which turns a
-// conversion failure into the error box the user knows from any desktop program.
+// conversion failure into the error box the user knows from any desktop program, and
+// memory that runs out into a box that says so instead of the end of the program.
 
 #include <QString>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -27,8 +29,16 @@ private:
 [[noreturn]] void throwNotAnInteger(const QString& text);
 
 void reportConversionError(QWidget* parent, const ConversionError& error);
+// Names the real reason: the memory this program may take (the machine's, its address
+// space or its container's share) does not hold what the command needed.
+inline const QString OutOfMemoryMessage = QStringLiteral(
+    "Der Speicher, den das Programm belegen darf, reicht für diesen Schritt nicht aus. Er wurde abgebrochen.");
+inline const QString OutOfMemoryReason = QStringLiteral(
+    "Der Speicher, den das Programm belegen darf, reicht dafür nicht aus.");
+void reportOutOfMemory(QWidget* parent);
 
-// Runs f; a ConversionError becomes an error box. Returns false when one was shown.
+// Runs f; a ConversionError or memory that ran out becomes an error box. Returns false
+// when one was shown.
 template <typename F>
 bool guarded(QWidget* parent, F&& f) {
     try {
@@ -36,6 +46,9 @@ bool guarded(QWidget* parent, F&& f) {
         return true;
     } catch (const ConversionError& e) {
         reportConversionError(parent, e);
+        return false;
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory(parent);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_stamp.h"
 #include "platform/file_write.h"
+#include "platform/guard.h"
 #include "platform/regular_file.h"
 #include "platform/interaction.h"
 #include "store/qk_tools_fmx.h"
@@ -95,7 +96,15 @@ bool SaveData(const QString& fileName, QWidget* parent) {
                                                          "Programm erhalten."));
         return keptInMemory();
     }
-    if (!BookingList || !BookingList->SavecsvFile(fileName)) {
+    bool written = false;
+    try {
+        written = BookingList && BookingList->SavecsvFile(fileName);
+    } catch (const std::bad_alloc&) {
+        // The file's bytes did not fit beside the ledger: nothing was written.
+        platform::showError(parent, saveFailed + u' ' + platform::OutOfMemoryReason);
+        return keptInMemory();
+    }
+    if (!written) {
         QString message = platform::failedWriteMessage(saveFailed, fileName);
         if (platform::lastWriteFault(fileName).value_or(platform::WriteFault{}).damaged)
             message += QStringLiteral(" Die Buchungen bleiben im Programm erhalten; speichern Sie sie bitte mit "

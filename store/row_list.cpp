@@ -473,6 +473,10 @@ void RowList::compactSpans() const
 
 void RowList::insert(qsizetype position, const QString& row)
 {
+    // The facts' room is taken first, so memory that runs out leaves the rows and their
+    // facts in step: once the row is in, its facts go in without allocating.
+    if (m_facts.size() == m_facts.capacity())
+        m_facts.reserve(std::max<size_t>(16, 2 * m_facts.size()));
     Facts facts;
     derive(facts, row);
     m_rows.insert(position, row);

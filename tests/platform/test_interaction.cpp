@@ -186,6 +186,15 @@ TEST(Guard, ConversionErrorBecomesTheErrorBox) {
     EXPECT_TRUE(guarded(nullptr, [] {}));
 }
 
+// Memory that runs out inside a command ends the command with a box, not the program.
+TEST(Guard, MemoryRunningOutBecomesTheErrorBox) {
+    ScriptedInteractionScope scripted;
+    scripted->expectMessage(MessageKind::Error, OutOfMemoryMessage);
+    bool after = false;
+    EXPECT_FALSE(guarded(nullptr, [&] { throw std::bad_alloc(); after = true; }));
+    EXPECT_FALSE(after);
+}
+
 void askUnscripted() {
     ScriptedInteractionScope scripted;
     askYesNo(nullptr, "Wirklich löschen?");

@@ -9,12 +9,11 @@
 #include <vector>
 #include <optional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/file_stamp.h"
 #include "platform/file_write.h"
 #include "platform/text_file.h"
+#include "tests/support/address_space.h"
 #include "tests/support/failing_call.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/test_files.h"
@@ -268,27 +267,7 @@ namespace {
 // Runs `works` in a child whose address space has `needed` bytes more than it uses, plus
 // a little, but no room for a thread's stack (8 MiB), as a full machine limits it.
 void expectWorksWithoutRoomForAThread(rlim_t needed, const std::function<bool()>& works) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        QFile status(QStringLiteral("/proc/self/statm"));
-        if (!status.open(QIODevice::ReadOnly))
-            _exit(2);
-        const rlim_t pages = status.readAll().split(' ').at(0).toULongLong();
-        const rlim_t room = pages * rlim_t(sysconf(_SC_PAGESIZE)) + needed + (3u << 20);
-        const rlimit limit{room, room};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            _exit(3);
-        try {
-            _exit(works() ? 0 : 1);
-        } catch (...) {
-            _exit(4);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitCodeWithAddressSpaceRoom(needed + (3u << 20), [&] { return works() ? 0 : 1; }), 0);
 }
 
 }  // namespace

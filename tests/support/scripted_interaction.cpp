@@ -226,8 +226,20 @@ int ScriptedInteraction::showModal(QDialog& dialog) {
     return result;
 }
 
+ScriptedInteraction& ScriptedInteraction::allowMessage(MessageKind kind, const QString& textPart) {
+    m_allowedMessages.push_back({kind, textPart});
+    return *this;
+}
+
+void ScriptedInteraction::dropPendingSteps() {
+    m_steps.clear();
+}
+
 void ScriptedInteraction::message(MessageKind kind, QWidget*, const QString& text) {
     m_messages.push_back({kind, text});
+    for (const ShownMessage& allowed : m_allowedMessages)
+        if (allowed.kind == kind && text.contains(allowed.text))
+            return;
     auto step = take(Message, QStringLiteral("%1 box \"%2\"").arg(messageKindName(kind), text));
     if (!step)
         return;

@@ -62,6 +62,11 @@ public:
     ScriptedInteraction& expectFolder(const QString& path);
     // `setup` may prepare the printer (e.g. a PDF output file) before `accept` is returned.
     ScriptedInteraction& expectPrintDialog(bool accept, std::function<void(QPrinter&)> setup = {});
+    // Boxes of this kind containing `textPart` pass whenever shown, outside the script:
+    // for runs where whether one comes cannot be foreseen (memory running out).
+    ScriptedInteraction& allowMessage(platform::MessageKind kind, const QString& textPart);
+    // Forgets the steps not yet used: a command that stopped early never asked for them.
+    void dropPendingSteps();
 
     // --- settings ---
     void setNow(const QDateTime& now) { m_now = now; }  // default 15.06.2024 12:00
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<Step> take(int kind, const QString& asked);
 
     std::deque<std::unique_ptr<Step>> m_steps;
+    std::vector<ShownMessage> m_allowedMessages;
     QDateTime m_now;
     QStringList m_printers;
     std::vector<ShownMessage> m_messages;
