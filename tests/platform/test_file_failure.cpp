@@ -203,7 +203,7 @@ TEST(FileFailure, AFailedReadNamesTheErrorOfTheFailingCall) {
     const QString path = dir.filePath("Empfaenger.dat");
     testing_files::writeBytes(path, "Amt\n");
     {
-        testing_files::FailingCall failing(testing_files::Call::Read, EIO, 1);
+        testing_files::FailingCall failing(testing_files::Call::Read, EIO, 1, "Empfaenger.dat");
         EXPECT_FALSE(readTextLines(path));
     }
     EXPECT_EQ(readFailure(path), "Der Datenträger meldet einen Lesefehler.");
