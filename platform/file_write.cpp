@@ -120,8 +120,9 @@ void rememberWhatIsThere(const QString& path, int fd) {
         agreeToReplace(path);
 }
 
-// The file is read first: should the new bytes not reach it, the old ones go back into
-// the blocks the file already had. Owner and permissions stay.
+// The file is read first (after a tear, the bytes it held before are taken instead):
+// should the new bytes not reach it, the old ones go back into the blocks the file
+// already had. Owner and permissions stay.
 std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& target, const QByteArray& bytes,
                                            const QString& folder) {
     const Descriptor file(openRegularDescriptor(target, true));
@@ -239,7 +240,7 @@ QString temporaryNameBeside(const QString& target, const QString& unique, qsizet
     QByteArray borrowed = QFile::encodeName(info.fileName());
     const qsizetype room = std::max<qsizetype>(nameMax - 1 - suffix.size(), 0);
     if (borrowed.size() > room) {
-        // Cut before a UTF-8 continuation byte never: the name stays whole characters.
+        // Never inside a character: back to the first byte of the one the cut would split.
         qsizetype cut = room;
         while (cut > 0 && (uchar(borrowed.at(cut)) & 0xC0) == 0x80)
             --cut;
