@@ -46,12 +46,18 @@ QStringList findTemplateLines(const store::TcsvList& list, const QString& search
     return lines;
 }
 
-QString completeBookingText(const store::TcsvList& list, const QString& typed) {
+QString bookingTextRest(const store::TcsvList& list, const QString& typed) {
     const QString prefix = platform::lowerText(typed);
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
         const QString text = list.gfc(QStringLiteral("Buchungstext"), row);
-        if (platform::lowerText(text).startsWith(prefix))
-            return text;
+        if (!platform::lowerText(text).startsWith(prefix))
+            continue;
+        // Lower case may change a text's length ("İ"): the rest starts after the shortest
+        // beginning that matches the typed text.
+        qsizetype matched = 0;
+        while (matched < text.size() && platform::lowerText(text.left(matched)).size() < prefix.size())
+            ++matched;
+        return text.mid(matched);
     }
     return {};
 }

@@ -19,9 +19,10 @@ enum TemplateField { tfPerson = 1, tfText, tfCategory, tfPayee, tfAmount };
 // composed), in stored order; findType is "Einnahme" or "Ausgabe". An empty search text finds nothing.
 QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType);
 
-// The booking text of the first record whose "Buchungstext" begins with typed, both
-// lower-cased; empty when none does.
-QString completeBookingText(const store::TcsvList& list, const QString& typed);
+// What completes typed: the rest of the booking text of the first record whose
+// "Buchungstext" begins with typed, both lower-cased; empty when none does. What was
+// typed stays as typed, so only the rest is taken from the record.
+QString bookingTextRest(const store::TcsvList& list, const QString& typed);
 
 // Field n of a template line (empty when the line has none).
 QString templateField(const QString& line, TemplateField field);

@@ -40,7 +40,8 @@ bool SaveStdCategories(ListWriteTime when = ListWriteTime::Command);
 void AddBookingCategories();
 // Whether a booking or a split booking's part uses the category: a 'Main:Sub' is
 // compared with the whole "Kategorie", a main category with its trimmed main part;
-// exact, case-sensitive.
+// by the list's rule for names (see name_rule.h), so letter case and the Unicode form
+// make no other category.
 bool categoryInBookings(const store::TcsvList& bookings, const QString& category);
 
 // The text before the first ":" (the whole entry when it has none).

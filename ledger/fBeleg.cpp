@@ -274,16 +274,21 @@ void TF_Beleg::edBuchungKeyUp(int key, const QString& typed) {
     // replace the rest of the text.
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete || typed.isEmpty() || !typed.at(0).isPrint())
         return;
-    const QString text = edBuchung->toPlainText();
+    const QString text = platform::memoText(*edBuchung);
     if (text.size() < 3 || !store::BookingList)
         return;
-    const int caret = edBuchung->textCursor().selectionStart();
-    const QString completed = completeBookingText(*store::BookingList, text);
-    if (completed.isEmpty())
-        return;
-    edBuchung->setPlainText(completed);
+    // A proposal goes behind the typed text only: typing inside the text is no asking for one.
     QTextCursor cursor = edBuchung->textCursor();
-    cursor.setPosition(std::min<int>(caret, completed.size()));
+    if (cursor.hasSelection() || !cursor.atEnd())
+        return;
+    const QString rest = bookingTextRest(*store::BookingList, text);
+    if (rest.isEmpty())
+        return;
+    // The letters typed stay as typed; only the rest is proposed, selected, so that
+    // typing on replaces it.
+    const int start = cursor.position();
+    cursor.insertText(rest);
+    cursor.setPosition(start);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     edBuchung->setTextCursor(cursor);
 }

@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/file_identity.h"
 #include "platform/file_write.h"
 #include "platform/regular_file.h"
 
@@ -32,7 +33,23 @@ QString whyNotRead(int error) {
     }
 }
 
+// In place, the old bytes are read before any is overwritten: that read failed.
+QString whyOldNotRead(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Es fehlt die Berechtigung, den bisherigen Inhalt der Datei zu lesen.");
+    case EIO: return QStringLiteral("Beim Lesen des bisherigen Inhalts der Datei meldet der Datenträger einen Lesefehler.");
+    case EFBIG:
+        return QStringLiteral("Der bisherige Inhalt der Datei ist zu groß, um vor dem Überschreiben gelesen zu werden.");
+    default:
+        return QStringLiteral("Der bisherige Inhalt der Datei ließ sich nicht lesen; das System meldet: „%1“.")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 QString whyNotWritten(int error, WriteStep step, const QString& folder) {
+    if (step == WriteStep::OldData)
+        return whyOldNotRead(error);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -46,10 +63,11 @@ QString whyNotWritten(int error, WriteStep step, const QString& folder) {
     case EDQUOT: return QStringLiteral("Der Ihnen zugeteilte Platz auf dem Datenträger ist ausgeschöpft.");
     case EIO: return QStringLiteral("Der Datenträger meldet einen Schreibfehler.");
     case EFBIG: return QStringLiteral("Die Datei ließ sich nicht vollständig auf den Datenträger schreiben.");
-    case ENOENT: return QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder);
+    // A folder link is named by where it leads: that is what is missing.
+    case ENOENT: return QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(resolvedPath(folder));
     case ENOTDIR:
         if (QFileInfo(folder).isFile())
-            return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(folder);
+            return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(resolvedPath(folder));
         return QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.").arg(folder);
     case ENAMETOOLONG: return QStringLiteral("Der Name ist zu lang für den Datenträger.");
     default: return systemSays(error);
@@ -149,7 +167,7 @@ QString writeFailure(const QString& path) {
     if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
         return whyNotWritten(errno, WriteStep::Folder, folder);
     if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(folder);
+        return QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(resolvedPath(folder));
 
     // A save writes a new file beside the old one first: try that alone.
     QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.kolvarent-XXXXXX"));

@@ -12,12 +12,32 @@ namespace {
 // As the system follows links when it opens a path (its own limit is 40).
 constexpr int MostLinksFollowed = 40;
 
-// The name with its folders resolved as far as they exist, the name itself not
-// followed should it be a link.
-QString namedPlace(const QString& path) {
+QString followed(const QString& path, int& linksLeft);
+
+// The name with its folders resolved, the name itself not followed should it be a link.
+// A folder that does not exist is resolved as far as its links lead: a folder link
+// leading nowhere names the place it leads to.
+QString namedPlace(const QString& path, int& linksLeft) {
     const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName());
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())  // never for "/": the recursion ends there
+        folder = followed(info.absolutePath(), linksLeft);
+    return QDir::cleanPath(folder + u'/' + info.fileName());
+}
+
+// Every symbolic link of a chain followed, `linksLeft` counting down the links every
+// level may still follow.
+QString followed(const QString& path, int& linksLeft) {
+    QString place = namedPlace(path, linksLeft);
+    while (linksLeft > 0) {
+        const QFileInfo link(place);
+        if (!link.isSymLink())
+            break;
+        --linksLeft;
+        // Taken relative to the link's folder, which namedPlace has resolved already.
+        place = namedPlace(link.symLinkTarget(), linksLeft);
+    }
+    return place;
 }
 
 }  // namespace
@@ -27,15 +47,8 @@ QString givenName(const QString& path) {
 }
 
 QString resolvedPath(const QString& path) {
-    QString place = namedPlace(path);
-    for (int followed = 0; followed < MostLinksFollowed; ++followed) {
-        const QFileInfo link(place);
-        if (!link.isSymLink())
-            break;
-        // Taken relative to the link's folder, which namedPlace has resolved already.
-        place = namedPlace(link.symLinkTarget());
-    }
-    return place;
+    int linksLeft = MostLinksFollowed;
+    return followed(path, linksLeft);
 }
 
 bool sameFile(const QString& a, const QString& b) {

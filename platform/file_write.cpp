@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,14 @@ namespace {
 QHash<QString, WriteFault>& faultsByPath() {
     static QHash<QString, WriteFault> faults;
     return faults;
+}
+
+// The bytes a file held before a write in place tore it and could not put them back:
+// kept until a write leaves the file whole again, so a retry restores these rather than
+// the torn ones it finds.
+QHash<QString, QByteArray>& wholeBytesByPath() {
+    static QHash<QString, QByteArray> bytes;
+    return bytes;
 }
 
 class Descriptor {
@@ -111,8 +120,9 @@ void rememberWhatIsThere(const QString& path, int fd) {
         agreeToReplace(path);
 }
 
-// The file is read first: should the new bytes not reach it, the old ones go back into
-// the blocks the file already had. Owner and permissions stay.
+// The file is read first (after a tear, the bytes it held before are taken instead):
+// should the new bytes not reach it, the old ones go back into the blocks the file
+// already had. Owner and permissions stay.
 std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& target, const QByteArray& bytes,
                                            const QString& folder) {
     const Descriptor file(openRegularDescriptor(target, true));
@@ -121,11 +131,16 @@ std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& t
     qint64 size = 0;
     if (const int error = fileSize(file.fd(), size))
         return WriteFault{error, WriteStep::Data, folder};
-    if (size > memoryReadLimit())
-        return WriteFault{EFBIG, WriteStep::Data, folder};
+    const bool torn = wholeBytesByPath().contains(path);
     QByteArray old;
-    if (const int error = readFromStart(file.fd(), size, old))
-        return WriteFault{error, WriteStep::Data, folder};
+    if (torn) {
+        old = wholeBytesByPath().value(path);
+    } else {
+        if (size > memoryReadLimit())
+            return WriteFault{EFBIG, WriteStep::OldData, folder};
+        if (const int error = readFromStart(file.fd(), size, old))
+            return WriteFault{error, WriteStep::OldData, folder};
+    }
     // The room a longer file needs, taken before a byte changes: a full disk then fails
     // here with the file untouched. A file system that cannot reserve is written anyway.
     if (bytes.size() > size && ::fallocate(file.fd(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0
@@ -135,6 +150,7 @@ std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& t
     bool touched = false;
     const int error = putAtStart(file.fd(), bytes, touched);
     if (!error) {
+        wholeBytesByPath().remove(path);
         if (const auto state = openFileState(file.fd()))
             rememberFileStamp(path, *state, bytes, FileStampOf::Write);
         return std::nullopt;
@@ -142,19 +158,27 @@ std::optional<WriteFault> overwriteInPlace(const QString& path, const QString& t
     if (!touched)
         return WriteFault{error, WriteStep::Data, folder};
     bool restoring = false;
-    const bool restored = putAtStart(file.fd(), old, restoring) == 0;
-    if (!restored)
+    if (putAtStart(file.fd(), old, restoring) != 0) {
+        wholeBytesByPath().insert(path, old);
         rememberWhatIsThere(path, file.fd());
-    return WriteFault{error, WriteStep::Data, folder, !restored};
+        return WriteFault{error, WriteStep::Data, folder, true};
+    }
+    if (torn) {
+        // Whole again, as this program last knew it.
+        wholeBytesByPath().remove(path);
+        if (const auto state = openFileState(file.fd()))
+            rememberFileStamp(path, *state, old, FileStampOf::Write);
+    }
+    return WriteFault{error, WriteStep::Data, folder};
 }
 
 // A new file beside the target, under a name no other file has.
 int createBeside(const QString& target, QByteArray& name) {
-    const QFileInfo info(target);
+    const long folderNameMax = ::pathconf(QFile::encodeName(QFileInfo(target).path()).constData(), _PC_NAME_MAX);
+    const qsizetype nameMax = folderNameMax > 0 ? qsizetype(folderNameMax) : NAME_MAX;
     for (int tries = 0; tries < 100; ++tries) {
-        name = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
-                                     .arg(info.path(), info.fileName(),
-                                          QString::number(QRandomGenerator::global()->generate64(), 36)));
+        name = QFile::encodeName(temporaryNameBeside(
+            target, QString::number(QRandomGenerator::global()->generate64(), 36), nameMax));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -210,6 +234,21 @@ std::optional<WriteFault> replace(const QString& path, const QByteArray& bytes) 
 
 }  // namespace
 
+QString temporaryNameBeside(const QString& target, const QString& unique, qsizetype nameMax) {
+    const QFileInfo info(target);
+    const QByteArray suffix = QFile::encodeName(u'.' + unique + QStringLiteral(".tmp"));
+    QByteArray borrowed = QFile::encodeName(info.fileName());
+    const qsizetype room = std::max<qsizetype>(nameMax - 1 - suffix.size(), 0);
+    if (borrowed.size() > room) {
+        // Never inside a character: back to the first byte of the one the cut would split.
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(borrowed.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        borrowed.truncate(cut);
+    }
+    return info.path() + u'/' + QFile::decodeName('.' + borrowed + suffix);
+}
+
 QString writeTarget(const QString& path) {
     return QFileInfo(path).isSymLink() ? resolvedPath(path) : QFileInfo(path).absoluteFilePath();
 }
@@ -218,10 +257,11 @@ std::optional<WriteFault> replaceFileBytes(const QString& path, const QByteArray
     std::optional<WriteFault> fault = replace(path, bytes);
     if (!fault) {
         faultsByPath().remove(path);
+        wholeBytesByPath().remove(path);
         return fault;
     }
-    // A file torn before stays so until a write succeeds, whatever a retry met.
-    fault->damaged = fault->damaged || lastWriteFault(path).value_or(WriteFault{}).damaged;
+    // A file torn before stays so until a write leaves it whole, whatever a retry met.
+    fault->damaged = wholeBytesByPath().contains(path);
     faultsByPath().insert(path, *fault);
     return fault;
 }

@@ -2,8 +2,9 @@
 // The one rule for the user's names (categories, payees, persons): a list takes two
 // names for one when the German collation does, so letter case and the Unicode form
 // ("Café" with one letter é or with a combining accent) make no second name, while
-// umlauts, blanks and punctuation do. Every "does this list already hold a name it
-// takes for this one, and which is it" asks a NameSet.
+// umlauts, blanks and punctuation do. "ß" and "SS" stay two names too: folding them
+// would merge "Masse" and "Maße". Every "does this list already hold a name it takes
+// for this one, and which is it" asks a NameSet.
 
 #include <QByteArray>
 #include <QHash>

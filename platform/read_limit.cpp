@@ -38,14 +38,40 @@ void takeLeast(std::optional<quint64>& least, quint64 value) {
     least = least ? std::min(*least, value) : value;
 }
 
+// The number after `key` in a "key 1234" line of a cgroup's memory.stat, in bytes.
+std::optional<quint64> statValue(const QByteArray& text, const QByteArray& key) {
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith(key + ' '))
+            continue;
+        bool number = false;
+        const quint64 value = line.mid(key.size() + 1).trimmed().toULongLong(&number);
+        return number ? std::optional(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The files that tell a cgroup's limit and what it holds; the usage counts the file
+// cache charged to it.
+struct ContainerFiles {
+    QString root;
+    QString limit;
+    QString usage;
+    QByteArray inactiveFileKey;  // in memory.stat: file cache the kernel reclaims before it refuses memory
+};
+
 // The room left in the process's own cgroup and in each one enclosing it: a parent's
-// limit binds its children too.
-void takeContainerRoom(const MemorySources& sources, const QString& root, QString group, const QString& limitFile,
-                       const QString& usageFile, std::optional<quint64>& least) {
+// limit binds its children too. Cache the kernel would drop counts as room, as container
+// tools count a working set.
+void takeContainerRoom(const MemorySources& sources, const ContainerFiles& files, QString group,
+                       std::optional<quint64>& least) {
     while (true) {
-        const QString folder = root + (group == u'/' ? QString() : group);
-        if (const auto limit = cgroupValue(sources, folder + u'/' + limitFile)) {
-            const quint64 used = cgroupValue(sources, folder + u'/' + usageFile).value_or(0);
+        const QString folder = files.root + (group == u'/' ? QString() : group);
+        if (const auto limit = cgroupValue(sources, folder + u'/' + files.limit)) {
+            const quint64 usage = cgroupValue(sources, folder + u'/' + files.usage).value_or(0);
+            const quint64 cache = statValue(sources.readFile(folder + QStringLiteral("/memory.stat")),
+                                            files.inactiveFileKey)
+                                      .value_or(0);
+            const quint64 used = usage - std::min(cache, usage);
             takeLeast(least, *limit > used ? *limit - used : 0);
         }
         if (group.isEmpty() || group == u'/')
@@ -85,11 +111,16 @@ std::optional<quint64> memoryStillFree(const MemorySources& sources) {
             continue;
         const QString group = QString::fromUtf8(line.mid(fields.at(0).size() + fields.at(1).size() + 2));
         if (fields.at(0) == "0" && fields.at(1).isEmpty())
-            takeContainerRoom(sources, QStringLiteral("/sys/fs/cgroup"), group, QStringLiteral("memory.max"),
-                              QStringLiteral("memory.current"), least);
+            takeContainerRoom(sources,
+                              {QStringLiteral("/sys/fs/cgroup"), QStringLiteral("memory.max"),
+                               QStringLiteral("memory.current"), "inactive_file"},
+                              group, least);
         else if (fields.at(1).split(',').contains("memory"))
-            takeContainerRoom(sources, QStringLiteral("/sys/fs/cgroup/memory"), group,
-                              QStringLiteral("memory.limit_in_bytes"), QStringLiteral("memory.usage_in_bytes"), least);
+            // v1 counts its usage over the whole subtree; so does the "total_" figure.
+            takeContainerRoom(sources,
+                              {QStringLiteral("/sys/fs/cgroup/memory"), QStringLiteral("memory.limit_in_bytes"),
+                               QStringLiteral("memory.usage_in_bytes"), "total_inactive_file"},
+                              group, least);
     }
     return least;
 }

@@ -25,8 +25,9 @@ struct MemorySources {
 MemorySources systemMemorySources();
 
 // What this process may still take: the machine's available memory, the room left in
-// its address space and in each enclosing container (cgroup v1 or v2), whichever is
-// least. Empty when none of them is known.
+// its address space and in each enclosing container (cgroup v1 or v2; the inactive file
+// cache charged to it counts as room, since the kernel drops it before it refuses
+// memory), whichever is least. Empty when none of them is known.
 std::optional<quint64> memoryStillFree(const MemorySources& sources);
 
 // The largest file whose text this process's memory holds once read and decoded into

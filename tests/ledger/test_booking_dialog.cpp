@@ -154,18 +154,37 @@ TEST_F(BookingDialog, TypedTextIsCompletedFromEarlierBookings) {
     ledger::TF_Beleg dialog;
 
     typeText(dialog.edBuchung, "mie");
-    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Miete Januar");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "miete Januar");
     EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "te Januar");
 
     // Backspace removes the proposal and does not complete again.
     pressKey(dialog.edBuchung, Qt::Key_Backspace, "\b");
-    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Mie");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "mie");
 
     // Moving the cursor leaves the rest of the text alone.
     dialog.edBuchung->setPlainText("Miete F");
     pressKey(dialog.edBuchung, Qt::Key_Home);
     pressKey(dialog.edBuchung, Qt::Key_Right);
     EXPECT_EQ(dialog.edBuchung->toPlainText(), "Miete F");
+}
+
+// Typing on through a proposal keeps every letter as typed, also where an earlier
+// booking spells it otherwise; a key typed inside the text proposes nothing.
+TEST_F(BookingDialog, CompletionKeepsTheTypedLettersAndProposesOnlyTheRest) {
+    addRecord(*store::BookingList, {{"Buchungstext", "Abc geändert"}});
+    ledger::TF_Beleg dialog;
+
+    typeText(dialog.edBuchung, "Abc G");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Abc Geändert");
+    EXPECT_EQ(dialog.edBuchung->textCursor().selectedText(), "eändert");
+    typeText(dialog.edBuchung, "ebühr");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Abc Gebühr");
+    EXPECT_FALSE(dialog.edBuchung->textCursor().hasSelection());
+
+    dialog.edBuchung->setPlainText("Ab ge");
+    pressKey(dialog.edBuchung, Qt::Key_Home);
+    typeText(dialog.edBuchung, "→→c");
+    EXPECT_EQ(dialog.edBuchung->toPlainText(), "Abc ge");
 }
 
 TEST_F(BookingDialog, CategoryAndPayeeBoxesCompleteTypedText) {

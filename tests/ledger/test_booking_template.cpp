@@ -65,13 +65,18 @@ TEST(BookingTemplate, MatchesAcrossUnicodeForms) {
               line({"", QString("Cafe") + QChar(0x0301), "", "", "3,00"}));
 }
 
+// The rest after the typed text, of the first stored text that begins with it.
 TEST(BookingTextCompletion, FirstStoredTextBeginningWithTheTypedTextWins) {
     store::TcsvList list = ledgerWithBookings();
     list.DataList.prepend(QString("3") + V + "Miete Januar");
     list.DataList.append(QString("3") + V + "Miete Februar");
-    EXPECT_EQ(ledger::completeBookingText(list, "mIE"), "Miete Januar");
-    EXPECT_EQ(ledger::completeBookingText(list, "einkauf m"), "Einkauf MARKT");
-    EXPECT_EQ(ledger::completeBookingText(list, "xyz"), "");
+    list.DataList.append(QString("3") + V + "İstanbul Reise");
+    EXPECT_EQ(ledger::bookingTextRest(list, "mIE"), "te Januar");
+    EXPECT_EQ(ledger::bookingTextRest(list, "einkauf m"), "ARKT");
+    EXPECT_EQ(ledger::bookingTextRest(list, "Miete Januar"), "");
+    EXPECT_EQ(ledger::bookingTextRest(list, "xyz"), "");
+    // "İ" lower-cases to two characters: the rest is counted in the stored text.
+    EXPECT_EQ(ledger::bookingTextRest(list, QString("i") + QChar(0x0307) + "st"), "anbul Reise");
 }
 
 }  // namespace

@@ -345,4 +345,31 @@ TEST_F(LedgerFileSafety, AFailedSaveInPlaceKeepsTheOldBytesOrSaysTheFileMayBeDam
     }
 }
 
+// The retry after 2 seconds that puts the old bytes back and flushes them leaves the file
+// whole: the message no longer says it may be damaged.
+TEST_F(LedgerFileSafety, AFileTheRetryPutBackWholeIsNotCalledDamaged) {
+    using testing_files::Call;
+    startWith(OneBooking);
+    const QString ledger = defaultLedgerPath();
+    const QByteArray before = fileBytes(ledger);
+    ASSERT_TRUE(QFile::setPermissions(homeDir(), QFile::permissions(homeDir()) | QFile::ExeGroup | QFile::ExeOther));
+    expectExpense("Brot", "3,20");
+    // The first try's restore is not flushed either; the retry's is.
+    interaction().expectMessage(platform::MessageKind::Error, SaveFailed + " Der Datenträger meldet einen Schreibfehler.");
+    {
+        testing_files::ReadOnlyFolder folder(QFileInfo(ledger).absolutePath(), ledger);
+        testing_files::FailingCall fsync(Call::Fsync, EIO, 3);
+        window().sbOutClick();
+        EXPECT_EQ(fsync.failed(), 3);
+    }
+    EXPECT_EQ(interaction().messageTexts().back(), SaveFailed + " Der Datenträger meldet einen Schreibfehler.");
+    EXPECT_EQ(fileBytes(ledger), before);
+    EXPECT_TRUE(store::ChangesOnlyInMemory);
+
+    expectExpense("Wasser", "1,00");
+    window().sbOutClick();  // no question: the file holds this program's own bytes
+    EXPECT_EQ(fileBytes(ledger), store::BookingList->fileBytes());
+    EXPECT_FALSE(store::ChangesOnlyInMemory);
+}
+
 }  // namespace

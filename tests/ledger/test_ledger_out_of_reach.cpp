@@ -53,6 +53,9 @@ TEST_F(LedgerOutOfReach, NewThatCannotBeWrittenSaysWhyAndStaysOnTheOpenLedger) {
 
     const std::vector<NewCase> cases{
         {"missing folder", "fehlt/Neu.kvd", "Den Ordner „" + homeDir() + "/fehlt“ gibt es nicht.", {}},
+        {"folder link leading to a missing folder", "aktuell/Neu.kvd",
+         "Den Ordner „" + homeDir() + "/2024“ gibt es nicht.",
+         [](const QString& home) { ASSERT_TRUE(QFile::link(home + "/2024", home + "/aktuell")); }},
         {"a file in the folder's place", "notiz.txt/Neu.kvd", "ist eine Datei, kein Ordner",
          [](const QString& home) { testing_files::writeBytes(home + "/notiz.txt", "Notiz\n"); }},
         {"folder without write permission", "gesperrt/Neu.kvd", "fehlt die Berechtigung, Dateien anzulegen",

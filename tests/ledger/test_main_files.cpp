@@ -124,7 +124,7 @@ TEST_F(MainFilesTest, NewAndCloseLeaveNoLabelOfTheLedgerBefore)
     EXPECT_EQ(rowsIn(dataFile("Neu2024.kvd")), store::BookingList->DataList);
 
     w.Schliessen1->trigger();
-    for (const QLabel* label : {w.lbBestand, w.lbBuchung, w.osb0, w.osb1, w.osb2})
+    for (const QLabel* label : std::initializer_list<const QLabel*>{w.lbBestand, w.lbBuchung, w.osb0, w.osb1, w.osb2})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString() << ": " << label->text().toStdString();
 }
 

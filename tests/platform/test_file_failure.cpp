@@ -125,6 +125,12 @@ TEST(FileFailure, AFailedWriteNamesItsReason) {
              return d + "/verweis.csv";
          },
          "Den Ordner „%1/weg“ gibt es nicht."},
+        {"in a folder link leading to a missing folder",
+         [](const QString& d) {
+             QFile::link(d + "/2024", d + "/aktuell");
+             return d + "/aktuell/x.csv";
+         },
+         "Den Ordner „%1/2024“ gibt es nicht."},
         {"read-only folder",
          [](const QString& d) {
              QDir(d).mkdir("gesperrt");
@@ -174,6 +180,8 @@ TEST(FileFailure, AFailedWriteNamesTheErrorOfTheFailingCall) {
         {Call::Write, ENOSPC, true, "Auf dem Datenträger ist kein Platz mehr frei."},
         {Call::Write, EIO, true, "Der Datenträger meldet einen Schreibfehler."},
         {Call::Write, EACCES, true, "Es fehlt die Berechtigung, in die Datei zu schreiben."},
+        // In place the old bytes are read first, to be put back should the write fail.
+        {Call::Read, EIO, true, "Beim Lesen des bisherigen Inhalts der Datei meldet der Datenträger einen Lesefehler."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(std::strerror(c.error)) + (c.inPlace ? " in place" : ""));

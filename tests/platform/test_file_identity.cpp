@@ -56,4 +56,20 @@ TEST(FileIdentity, EveryLinkOfAChainIsFollowedAlsoToAFileNotYetWritten) {
     }
 }
 
+// A folder link that leads where no folder is (yet) resolves to that place, through
+// further links as far as they lead; a loop of folder links still ends.
+TEST(FileIdentity, AFolderLinkLeadingNowhereResolvesToWhereItLeads) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.filePath("2024"), dir.filePath("aktuell")));
+    ASSERT_TRUE(QFile::link("aktuell", dir.filePath("bequem")));
+    ASSERT_TRUE(QFile::link(dir.filePath("kreis-b/unten"), dir.filePath("kreis-a")));
+    ASSERT_TRUE(QFile::link(dir.filePath("kreis-a/unten"), dir.filePath("kreis-b")));
+    const QString real = QDir(dir.path()).canonicalPath();
+
+    EXPECT_EQ(resolvedPath(dir.filePath("aktuell/Konto.kvd")), real + "/2024/Konto.kvd");
+    EXPECT_EQ(resolvedPath(dir.filePath("bequem/tiefer/Konto.kvd")), real + "/2024/tiefer/Konto.kvd");
+    EXPECT_TRUE(sameFile(dir.filePath("bequem/Konto.kvd"), dir.filePath("2024/Konto.kvd")));
+    EXPECT_FALSE(resolvedPath(dir.filePath("kreis-a/Konto.kvd")).isEmpty());
+}
+
 }  // namespace

@@ -25,6 +25,10 @@ MemorySources sourcesOf(const Machine& machine) {
 }
 
 const QByteArray Meminfo24G = "MemTotal:       24681764 kB\nMemFree:  1000 kB\nMemAvailable:   " + kB(20 * GiB) + "\n";
+// A cgroup v1 that holds 800 MiB of file cache; its own figure leaves out the subtree.
+const QByteArray V1Stat800MCache = "cache " + QByteArray::number(800 * MiB) + "\ninactive_file 0\ntotal_cache "
+                                   + QByteArray::number(800 * MiB) + "\ntotal_inactive_file "
+                                   + QByteArray::number(800 * MiB) + "\n";
 const QByteArray Status800M = "Name:\tKolvarent\nVmPeak:\t" + kB(900 * MiB) + "\nVmSize:\t" + kB(800 * MiB) + "\n";
 
 // What the process may still take, on machines and in containers as they are met.
@@ -67,6 +71,34 @@ TEST(ReadLimit, TakesTheLeastRoomOfMachineAddressSpaceAndEveryEnclosingContainer
           {"/sys/fs/cgroup/user.slice/memory.max", QByteArray::number(512 * MiB)},
           {"/sys/fs/cgroup/user.slice/memory.current", QByteArray::number(128 * MiB)}},
          384 * MiB},
+        {"cgroup v1, most of the usage file cache the kernel would drop", std::nullopt,
+         {{"/proc/meminfo", Meminfo24G}, {"/proc/self/cgroup", "4:memory:/kv\n"},
+          {"/sys/fs/cgroup/memory/kv/memory.limit_in_bytes", QByteArray::number(1000 * MiB)},
+          {"/sys/fs/cgroup/memory/kv/memory.usage_in_bytes", QByteArray::number(900 * MiB)},
+          {"/sys/fs/cgroup/memory/kv/memory.stat", V1Stat800MCache}},
+         900 * MiB},
+        {"cgroup v2, inactive file cache counts as room, active cache does not", std::nullopt,
+         {{"/proc/meminfo", Meminfo24G}, {"/proc/self/cgroup", "0::/kv.scope\n"},
+          {"/sys/fs/cgroup/kv.scope/memory.max", QByteArray::number(GiB)},
+          {"/sys/fs/cgroup/kv.scope/memory.current", QByteArray::number(900 * MiB)},
+          {"/sys/fs/cgroup/kv.scope/memory.stat",
+           "anon " + QByteArray::number(200 * MiB) + "\nfile " + QByteArray::number(700 * MiB) + "\nactive_file "
+               + QByteArray::number(400 * MiB) + "\ninactive_file " + QByteArray::number(300 * MiB) + "\n"}},
+         424 * MiB},
+        {"cgroup v2, the parent's cache counts for the parent's limit", std::nullopt,
+         {{"/proc/meminfo", Meminfo24G}, {"/proc/self/cgroup", "0::/user.slice/kv.scope\n"},
+          {"/sys/fs/cgroup/user.slice/kv.scope/memory.max", QByteArray::number(GiB)},
+          {"/sys/fs/cgroup/user.slice/kv.scope/memory.current", QByteArray::number(100 * MiB)},
+          {"/sys/fs/cgroup/user.slice/memory.max", QByteArray::number(512 * MiB)},
+          {"/sys/fs/cgroup/user.slice/memory.current", QByteArray::number(500 * MiB)},
+          {"/sys/fs/cgroup/user.slice/memory.stat", "inactive_file " + QByteArray::number(200 * MiB) + "\n"}},
+         212 * MiB},
+        {"cgroup v2, cache counted after the usage shrank", std::nullopt,
+         {{"/proc/meminfo", Meminfo24G}, {"/proc/self/cgroup", "0::/kv.scope\n"},
+          {"/sys/fs/cgroup/kv.scope/memory.max", QByteArray::number(GiB)},
+          {"/sys/fs/cgroup/kv.scope/memory.current", QByteArray::number(100 * MiB)},
+          {"/sys/fs/cgroup/kv.scope/memory.stat", "inactive_file " + QByteArray::number(150 * MiB) + "\n"}},
+         GiB},
         {"container fuller than the address space", 1000 * MiB,
          {{"/proc/meminfo", Meminfo24G}, {"/proc/self/status", Status800M}, {"/proc/self/cgroup", "0::/\n"},
           {"/sys/fs/cgroup/memory.max", QByteArray::number(GiB)},
@@ -90,6 +122,15 @@ TEST(ReadLimit, ALedgerIsReadOnlyWhenWhatIsStillFreeHoldsItsWork) {
         sourcesOf({"", 1000 * MiB, {{"/proc/meminfo", Meminfo24G}, {"/proc/self/status", Status800M}}, {}});
     EXPECT_EQ(tooLargeToRead(54 * MiB, memoryReadLimit(addressSpace1000M)),
               QStringLiteral("Sie ist mit 54 MB zu groß, um gelesen zu werden."));
+    // A container of 1000 MiB whose usage is mostly file cache still reads a 20 MB ledger.
+    const MemorySources cachedContainer =
+        sourcesOf({"", std::nullopt,
+                   {{"/proc/meminfo", Meminfo24G}, {"/proc/self/cgroup", "4:memory:/\n"},
+                    {"/sys/fs/cgroup/memory/memory.limit_in_bytes", QByteArray::number(1000 * MiB)},
+                    {"/sys/fs/cgroup/memory/memory.usage_in_bytes", QByteArray::number(900 * MiB)},
+                    {"/sys/fs/cgroup/memory/memory.stat", V1Stat800MCache}},
+                   {}});
+    EXPECT_EQ(tooLargeToRead(20'000'000, memoryReadLimit(cachedContainer)), QString());
 }
 
 TEST(ReadLimit, SizesAreWordedAsTheyAre) {

@@ -154,6 +154,59 @@ TEST(TextFile, WriteThroughASymbolicLinkKeepsItAndPartsAHardLink) {
     EXPECT_EQ(fileBytes(file), QByteArray("neu\n"));
 }
 
+// The temporary file of a write fits the folder's limit on names whatever the target's
+// name, beside the target and cut between whole characters.
+TEST(TextFile, TheTemporaryNameFitsWhateverTheTargetsName) {
+    const QString unique = QStringLiteral("3w5e11264sgsf");  // as long as a 64-bit number in base 36
+    const struct {
+        const char* what;
+        QString name;
+        qsizetype nameMax;
+        QString borrowed;  // empty: the whole name
+    } cases[] = {
+        {"short name", "konto.kvd", 255, {}},
+        {"longest name kept whole", QString(236, u'k'), 255, {}},
+        {"one byte too long to be kept whole", QString(237, u'k'), 255, QString(236, u'k')},
+        {"longest name", QString(255, u'k'), 255, QString(236, u'k')},
+        {"two-byte letters", "k" + QString(127, u'ä'), 255, "k" + QString(117, u'ä')},
+        {"four-byte letters", QString(17, u'k') + QString("😀").repeated(59), 255,
+         QString(17, u'k') + QString("😀").repeated(54)},
+        {"a file system with shorter names", QString(20, u'ä'), 30, QString(5, u'ä')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = QStringLiteral("/daten/haushalt/") + c.name;
+        const QString temporary = temporaryNameBeside(target, unique, c.nameMax);
+        const QFileInfo info(temporary);
+        EXPECT_EQ(info.path(), QStringLiteral("/daten/haushalt"));
+        EXPECT_LE(QFile::encodeName(info.fileName()).size(), c.nameMax);
+        const QString borrowed = c.borrowed.isEmpty() ? c.name : c.borrowed;
+        EXPECT_EQ(info.fileName(), "." + borrowed + "." + unique + ".tmp");
+    }
+}
+
+// A name of 255 bytes, the most a name may have, is written through a temporary file and
+// in place alike.
+TEST(TextFile, ATargetWithTheLongestNameIsWritten) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("Konto x") + QString(122, u'ü') + QStringLiteral(".kvd");
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString path = dir.filePath(name);
+        writeBytes(path, "alt\n");
+        {
+            std::optional<testing_files::ReadOnlyFolder> folder;
+            if (inPlace)
+                folder.emplace(dir.path(), path);
+            EXPECT_TRUE(writeFileBytes(path, "neu\n"));
+            EXPECT_FALSE(lastWriteFault(path));
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray("neu\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+}
+
 // A full disk: small contents fail only when the buffer is flushed, large ones while
 // being written; through a temporary file and in place alike.
 TEST(TextFile, WriteThatDoesNotFitFailsAndKeepsTheOldBytes) {
@@ -237,6 +290,42 @@ TEST(TextFile, AFailedWriteInPlaceLeavesTheOldBytesOrTheNew) {
         EXPECT_FALSE(changedOnDisk(path));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.kvd"});
     }
+}
+
+// A file torn in place stays called damaged while later writes fail before they reach it,
+// and is whole again once one of them puts back the bytes it held before the tear, not
+// the torn ones it finds.
+TEST(TextFile, AFileTornInPlaceIsWholeAgainOnceALaterWritePutsItsOldBytesBack) {
+    using testing_files::Call;
+    using testing_files::FailingCall;
+    const QByteArray old = QByteArray("alte Zeile\n").repeated(20);
+    const QByteArray longer = QByteArray("neue, längere Zeile\n").repeated(20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.kvd");
+    writeBytes(path, old);
+    ASSERT_TRUE(readFileBytes(path));
+    testing_files::ReadOnlyFolder folder(dir.path(), path);
+    {
+        FailingCall fsync(Call::Fsync, EIO);
+        FailingCall ftruncate(Call::Ftruncate, EIO);
+        EXPECT_FALSE(writeFileBytes(path, longer));
+    }
+    EXPECT_TRUE(lastWriteFault(path).value_or(WriteFault{}).damaged);
+    const QByteArray torn = fileBytes(path);
+    ASSERT_TRUE(torn != old && torn != longer);
+    {
+        FailingCall write(Call::Write, ENOSPC, 1);
+        EXPECT_FALSE(writeFileBytes(path, longer));
+    }
+    EXPECT_TRUE(lastWriteFault(path).value_or(WriteFault{}).damaged);
+    EXPECT_EQ(fileBytes(path), torn);
+    {
+        FailingCall fsync(Call::Fsync, EIO, 1);
+        EXPECT_FALSE(writeFileBytes(path, longer));
+    }
+    EXPECT_FALSE(lastWriteFault(path).value_or(WriteFault{}).damaged);
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_FALSE(changedOnDisk(path));
 }
 
 }  // namespace

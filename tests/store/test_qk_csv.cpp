@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
+#include "tests/support/failing_call.h"
 #include "tests/support/test_files.h"
 
 using namespace store;
@@ -434,10 +436,12 @@ TEST_P(FailedSave, ReportsFailureAndKeepsTheOldFile)
 {
     QString target;
     QString untouched;  // a file whose bytes must survive
+    std::optional<testing_files::FailingCall> failing;
     if (QByteArray(GetParam()) == "rename fails") {
-        // No room left in the name for the temporary file to be put in place.
-        target = path(QString(250, u'k') + ".kvd");
+        // The temporary file is written whole, but cannot be put in the old one's place.
+        target = path("ledger.kvd");
         untouched = target;
+        failing.emplace(testing_files::Call::Rename, EIO);
     } else {
         untouched = path("kein_ordner");
         target = untouched + "/ledger.kvd";
@@ -445,6 +449,7 @@ TEST_P(FailedSave, ReportsFailureAndKeepsTheOldFile)
     writeBytes(untouched, "alte Daten\n");
 
     EXPECT_FALSE(list.SavecsvFile(target));
+    failing.reset();
     EXPECT_EQ(fileBytes(untouched), QByteArray("alte Daten\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

@@ -97,6 +97,16 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     return testing_files::fails(Call::Read, fd) ? -1 : real(fd, buffer, size);
 }
 
+extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    static const auto real = testing_files::next<ssize_t(int, void*, size_t, off_t)>("pread");
+    return testing_files::fails(Call::Read, fd) ? -1 : real(fd, buffer, size, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+    static const auto real = testing_files::next<ssize_t(int, void*, size_t, off_t)>("pread64");
+    return testing_files::fails(Call::Read, fd) ? -1 : real(fd, buffer, size, offset);
+}
+
 extern "C" ssize_t write(int fd, const void* buffer, size_t size) {
     static const auto real = testing_files::next<ssize_t(int, const void*, size_t)>("write");
     return testing_files::fails(Call::Write, fd) ? -1 : real(fd, buffer, size);

@@ -9,7 +9,7 @@
 
 namespace testing_files {
 
-enum class Call { Read, Write, Fsync, Ftruncate, Rename };
+enum class Call { Read, Write, Fsync, Ftruncate, Rename };  // Read: read and pread
 
 class FailingCall {
 public:
