@@ -31,8 +31,11 @@ bool BookingMatcher::matches(qint64 row) const {
     if (m_needle.isEmpty())
         return false;
     for (const auto& [field, key] : m_shownFields) {
-        const QString stored = m_list.value(key, row).toString();
-        if (field == CategoryField ? holdsCategory(stored) : holds(BookingGridModel::shownText(field, stored)))
+        const QStringView stored = m_list.value(key, row);
+        if (stored.isEmpty())
+            continue;
+        if (field == CategoryField ? holdsCategory(stored.toString())
+                                   : holds(BookingGridModel::shownText(field, stored.toString())))
             return true;
     }
     const QStringView parts = m_list.value(m_parts, row);
