@@ -12,7 +12,6 @@
 #include "output/booking_list_layout.h"
 #include "platform/guard.h"
 #include "print_ledger.h"
-#include "tests/ledger/ledger_rows.h"
 #include "tests/support/recorded_text.h"
 
 namespace {
@@ -234,20 +233,8 @@ const testing_paint::DrawnText* textIn(const std::vector<testing_paint::DrawnTex
     return nullptr;
 }
 
-struct AmountRow {
-    QString text, in, out, balance;
-};
-
-// One booking in March per row, shown in ledger order.
 void setAmountLedger(const std::vector<AmountRow>& rows) {
-    store::BookingList = testing_ledger::emptyLedger();
-    store::RowIndex.clear();
-    for (const AmountRow& row : rows) {
-        testing_ledger::addRecord(*store::BookingList, {{"Datum", InMarch}, {"Buchungstext", row.text},
-                                                        {"Ein", row.in}, {"Aus", row.out}, {"Bestand", row.balance}});
-        store::RowIndex.entries.push_back({qint64(store::RowIndex.entries.size())});
-    }
-    store::DownSort = true;
+    setLedgerWithAmounts(rows);
     setPeriod(March1, March31);
 }
 
