@@ -28,6 +28,13 @@ const QStringList& BookingGridModel::columnFields()
     return fields;
 }
 
+QString BookingGridModel::shownText(const QString& field, QString stored)
+{
+    if (field == u"Kategorie")
+        stored.replace(u':', QStringLiteral(" : "));
+    return stored;
+}
+
 int BookingGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;

@@ -19,6 +19,9 @@ public:
 
     // The ledger field each column shows, in design order; the header shows it too.
     static const QStringList& columnFields();
+    // A stored value of field as its cell shows it: a category's ":" gets a blank on
+    // either side; every other value is shown as stored.
+    static QString shownText(const QString& field, QString stored);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,7 @@
 #include "ledger/booking_search.h"
 
+#include "ledger/booking_match.h"
 #include "ledger/split_parts.h"
-#include "platform/collation.h"
 #include "platform/formats.h"
 #include "store/qk_csv.h"
 
@@ -13,13 +13,11 @@ QString searchAmountField(const QString& searchType) {
 
 BookingSearchResult searchBookings(const store::TcsvList& bookings, const QString& text, const QString& searchType) {
     BookingSearchResult result;
-    const QString needle = platform::searchForm(text);
-    if (needle.isEmpty())
-        return result;
+    const BookingMatcher matcher(bookings, text);
     const QString amountField = searchAmountField(searchType);
     const QString categoryField = QStringLiteral("Kategorie");
     for (qint64 row = 0; row < bookings.DataList.size(); ++row) {
-        if (!platform::searchForm(bookings.DataList.at(row)).contains(needle))
+        if (!matcher.matches(row))
             continue;
         const bool split = bookings.gfc(categoryField, row) == SplitCategory;
         if (split && searchType != SearchExpense)

@@ -1,5 +1,5 @@
 #pragma once
-// Finding bookings whose stored record line contains a text, and adding up their amounts.
+// Finding bookings that show a text, and adding up their amounts.
 
 #include <QList>
 #include <QString>
@@ -21,8 +21,8 @@ struct BookingSearchResult {
     qint64 sumCents = 0;
 };
 
-// Matches the whole record line, both lower-cased and composed; an empty text finds
-// nothing. A record is listed when the field of the type holds an amount; split bookings
+// A booking is found when one of the values a user sees of it holds text (BookingMatcher);
+// an empty text finds nothing. A record is listed when the field of the type holds an amount; split bookings
 // only under "Ausgaben". Throws platform::ConversionError when a listed amount is no number.
 BookingSearchResult searchBookings(const store::TcsvList& bookings, const QString& text, const QString& searchType);
 

@@ -1,5 +1,6 @@
 #include "ledger/booking_template_search.h"
 
+#include "ledger/booking_match.h"
 #include "ledger/split_parts.h"
 #include "platform/collation.h"
 #include "platform/sanitize.h"
@@ -20,13 +21,11 @@ QString makeLine(const QStringList& values) {
 
 QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType) {
     QStringList lines;
-    const QString needle = platform::searchForm(searchText);
-    if (needle.isEmpty())
-        return lines;
+    const BookingMatcher matcher(list, searchText);
 
     const bool income = findType == QStringLiteral("Einnahme");
     for (qint64 row = 0; row < list.DataList.size(); ++row) {
-        if (!platform::searchForm(list.DataList.at(row)).contains(needle))
+        if (!matcher.matches(row))
             continue;
         const auto field = [&](const QString& name) { return list.gfc(name, row); };
 

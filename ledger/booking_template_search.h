@@ -15,8 +15,9 @@ namespace ledger {
 inline constexpr QChar TemplateSeparator = QChar(0x0001);
 enum TemplateField { tfPerson = 1, tfText, tfCategory, tfPayee, tfAmount };
 
-// The lines of every booking whose stored row contains searchText (both lower-cased and
-// composed), in stored order; findType is "Einnahme" or "Ausgabe". An empty search text finds nothing.
+// The lines of every booking that shows searchText (BookingMatcher), in stored order; a
+// split booking found through any of its values gives every part. findType is "Einnahme"
+// or "Ausgabe". An empty search text finds nothing.
 QStringList findTemplateLines(const store::TcsvList& list, const QString& searchText, const QString& findType);
 
 // What completes typed: the rest of the booking text of the first record whose

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 #include "ledger/balances.h"
 #include "output/evaluation_cache.h"
@@ -200,6 +201,9 @@ private:
     int gridRowCount() const;
     int selectedGridRow() const;
     void selectGridRow(int row);
+    // Selects and shows the grid row of the first booking (in index order) that isBooking
+    // takes; false when it takes none.
+    bool selectBookingWhere(const std::function<bool(qint64 record)>& isBooking);
     void showFileSize();
     // Status text and file size of the open ledger (its balance and period are the
     // balance pass's); without a ledger all four labels are emptied.

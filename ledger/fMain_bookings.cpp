@@ -107,12 +107,7 @@ void TFrm_Main::BookingStored(const QString& ID, qint64 changedRow) {
 
     const store::TcsvList& list = *store::BookingList;
     const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
-    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-        if (list.value(idField, store::RowIndex.rowAt(position)) == ID) {
-            selectGridRow(int(MapRow(position)));
-            break;
-        }
-    }
+    selectBookingWhere([&](qint64 record) { return list.value(idField, record) == ID; });
     sgBillCellClick(-1, selectedGridRow());
 }
 

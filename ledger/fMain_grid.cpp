@@ -76,10 +76,7 @@ QString TFrm_Main::sgBillGetValue(int ACol, int ARow) const
     if (ARow < 0 || ARow >= store::BookingList->DataList.size() || position < 0 || position >= store::RowIndex.count())
         return {};
     const QString field = sgBill->model()->headerData(ACol, Qt::Horizontal).toString();
-    QString text = store::BookingList->gfc(field, store::RowIndex.rowAt(position));
-    if (field == u"Kategorie")
-        text.replace(u':', QStringLiteral(" : "));
-    return text;
+    return BookingGridModel::shownText(field, store::BookingList->gfc(field, store::RowIndex.rowAt(position)));
 }
 
 void TFrm_Main::sgBillHeaderClick(int Column)

@@ -18,16 +18,8 @@ void TFrm_Main::Suchen1Click() {
 }
 
 void TFrm_Main::SelectSearchedBooking(qint64 record) {
-    const int rows = gridRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const qint64 position = MapRow(r);
-        if (position < 0 || position >= store::RowIndex.count() || store::RowIndex.rowAt(position) != record)
-            continue;
-        if (selectedGridRow() != r)
-            selectGridRow(r);
-        sgBillCellClick(-1, r);
-        return;
-    }
+    if (selectBookingWhere([record](qint64 candidate) { return candidate == record; }))
+        sgBillCellClick(-1, selectedGridRow());
 }
 
 bool TFrm_Main::SearchWindowClose() {

@@ -57,14 +57,7 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
 
         // The records moved; the new booking is found by its ID.
         const store::FieldKey idField = list.fieldKey(QStringLiteral("ID"));
-        for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-            if (list.value(idField, store::RowIndex.rowAt(position)) == id) {
-                const int row = int(MapRow(position));
-                if (selectedGridRow() != row)
-                    selectGridRow(row);
-                break;
-            }
-        }
+        selectBookingWhere([&](qint64 record) { return list.value(idField, record) == id; });
     });
     // A failed write is reported there; the booking stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);
@@ -79,14 +72,7 @@ void TFrm_Main::SaveEditedSplitBooking(const TF_Splittbuchung& Dialog, qint64 P)
     platform::guarded(this, [&] {
         SortDataList(P);
         SetSortedList(store::SortField);
-        for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
-            if (list.DataList.at(store::RowIndex.rowAt(position)) == line) {
-                const int row = int(MapRow(position));
-                if (selectedGridRow() != row)
-                    selectGridRow(row);
-                break;
-            }
-        }
+        selectBookingWhere([&](qint64 record) { return list.DataList.at(record) == line; });
         CalcMoney(RowOrder::ByDate);
     });
     // After the balance pass, so the file holds the balances the edit changed.

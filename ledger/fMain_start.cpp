@@ -151,6 +151,17 @@ void TFrm_Main::selectGridRow(int row) {
     sgBill->scrollTo(sgBill->model()->index(row, 0));
 }
 
+bool TFrm_Main::selectBookingWhere(const std::function<bool(qint64 record)>& isBooking) {
+    for (qint64 position = 0; position < store::RowIndex.count(); ++position) {
+        if (!isBooking(store::RowIndex.rowAt(position)))
+            continue;
+        // Also when it is selected already: the booking may have moved out of view.
+        selectGridRow(int(MapRow(position)));
+        return true;
+    }
+    return false;
+}
+
 int TFrm_Main::selectedGridRow() const {
     const QModelIndex current = sgBill->currentIndex();
     return current.isValid() ? current.row() : -1;

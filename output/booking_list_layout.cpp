@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -77,6 +78,19 @@ void drawTextAt(QPainter& painter, int x, int y, int boxHeight, const QString& t
 
 void drawTextRightAligned(QPainter& painter, const QRectF& box, const QString& text) {
     painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+// The size in which amount fits room: the row's size, or the largest smaller one. An amount
+// is never cut: "12345,..." would print a wrong number.
+int amountFontSize(const QString& amount, double room, int rowSize) {
+    const double width = QFontMetricsF(sheetFont(rowSize)).horizontalAdvance(amount);
+    if (width <= room)
+        return rowSize;
+    // Unhinted widths grow almost in step with the size: start near the answer.
+    int size = std::max(1, int(rowSize * room / width));
+    while (size > 1 && QFontMetricsF(sheetFont(size)).horizontalAdvance(amount) > room)
+        --size;
+    return size;
 }
 
 void drawHorizontalLine(QPainter& painter, int y) { painter.drawLine(LeftEdge, y, RightEdge, y); }
@@ -194,12 +208,20 @@ void BookingListLayout::drawPage(QPainter& painter, int page, const QString& sta
         const qint64 record = recordOfGridRow(placement.gridRow);
         for (size_t k = 0; k < Columns.size(); ++k) {
             const Column& column = Columns[k];
-            const QString value =
-                FitText(store::BookingList->gfc(columnTitle(column), record), column.width - 6, metrics);
-            if (column.amount)
-                drawTextRightAligned(painter, QRectF(starts[k] + CellPadding, placement.y, column.width - 9, h), value);
-            else
-                drawTextAt(painter, starts[k] + CellPadding, placement.y, h, platform::isolated(value));
+            const QString stored = store::BookingList->gfc(columnTitle(column), record);
+            if (column.amount) {
+                // The amount stays inside its box, clear of the column line on its left.
+                const QRectF box(starts[k] + CellPadding, placement.y, column.width - 9, h);
+                const int size = amountFontSize(stored, box.width(), h);
+                if (size != h)
+                    painter.setFont(sheetFont(size));
+                drawTextRightAligned(painter, box, stored);
+                if (size != h)
+                    painter.setFont(sheetFont(h));
+            } else {
+                drawTextAt(painter, starts[k] + CellPadding, placement.y, h,
+                           platform::isolated(FitText(stored, column.width - 6, metrics)));
+            }
         }
         // No separator under the last row of the whole list.
         if (placement.gridRow + 1 < rowCount)

@@ -49,13 +49,23 @@ TEST(BookingTemplate, SplitBookingGivesOneLinePerPartWithItsPayee) {
     EXPECT_TRUE(ledger::findTemplateLines(list, "stifte", "Einnahme").isEmpty());
 }
 
-TEST(BookingTemplate, SearchesTheWholeStoredRowInStoredOrder) {
+TEST(BookingTemplate, ListsTheFoundBookingsInStoredOrder) {
     // "e" occurs in every row: both expenses, split parts after the ordinary booking.
     const QStringList found = ledger::findTemplateLines(ledgerWithBookings(), "e", "Ausgabe");
     ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(ledger::templateField(found.at(0), ledger::tfText), "Miete");
     EXPECT_EQ(ledger::templateField(found.at(1), ledger::tfPerson), "Anna");
     EXPECT_EQ(ledger::templateField(found.at(2), ledger::tfAmount), "12");
+}
+
+TEST(BookingTemplate, FindsOnlyThroughValuesNotThroughTheStoredRowsNumbers) {
+    const store::TcsvList list = ledgerWithBookings();
+    // Every row stores its category under the field number 4, but no shown value holds a 4.
+    EXPECT_TRUE(ledger::findTemplateLines(list, "4", "Ausgabe").isEmpty());
+    EXPECT_TRUE(ledger::findTemplateLines(list, "4", "Einnahme").isEmpty());
+    // A split booking is found through one part and gives all of them.
+    EXPECT_EQ(ledger::findTemplateLines(list, "3,50", "Ausgabe").size(), 2);
+    EXPECT_EQ(ledger::findTemplateLines(list, "800", "Ausgabe"), line({"", "Miete", "Wohnen:Miete", "Vermieter", "800,00"}));
 }
 
 TEST(BookingTemplate, MatchesAcrossUnicodeForms) {

@@ -122,6 +122,31 @@ TEST_F(SearchWindowTest, FindsATextInEitherUnicodeForm) {
     EXPECT_EQ(store::BookingList->gfc("Buchungstext", 0), decomposed + " am Markt");
 }
 
+// Every booking stores its balance under the field number 8 and has an ID with an 8: a
+// search for 8 finds only the bookings that show one, and adds up only their amounts.
+TEST_F(SearchWindowTest, FindsAndAddsUpOnlyBookingsThatShowTheText) {
+    auto list = testing_ledger::emptyLedger();
+    testing_ledger::addRecord(*list, {{"Beleg", "1"}, {"Datum", "01.01.2024"}, {"Buchungstext", "Gehalt"}, {"Ein", "2000,00"}, {"ID", "8"}});
+    testing_ledger::addRecord(*list, {{"Beleg", "2"}, {"Datum", "02.01.2024"}, {"Buchungstext", "Miete"}, {"Aus", "500,00"}, {"ID", "18"}});
+    testing_ledger::addRecord(*list, {{"Beleg", "3"}, {"Datum", "03.01.2024"}, {"Buchungstext", "Tanken"}, {"Aus", "48,00"}, {"ID", "28"}});
+    testing_ledger::addRecord(*list, {{"Beleg", "4"}, {"Datum", "04.01.2024"}, {"Buchungstext", "Brot"}, {"Aus", "2,00"}, {"ID", "38"}});
+    testing_ledger::addRecord(*list, {{"Beleg", "5"}, {"Datum", "05.01.2024"}, {"Buchungstext", "Kino 8. Reihe"}, {"Aus", "10,00"}, {"ID", "48"}});
+    ASSERT_TRUE(list->SavecsvFile(defaultLedgerPath()));
+    createMainWindow().sbFind->click();
+    // The balances the window computed on opening hold no 8: 2000, 1500, 1452, 1450, 1440.
+    ASSERT_EQ(store::BookingList->gfc("Bestand", 4), "1440,00");
+
+    run("8", "Ausgaben");
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 2");
+    EXPECT_EQ(search().lbSumme->text(), "Summe: 58,00");
+    EXPECT_EQ(cell(0, ledger::TF_Search::sctxt), "Tanken");
+    EXPECT_EQ(cell(1, ledger::TF_Search::sctxt), "Kino 8. Reihe");
+
+    run("8", "Einnahmen");
+    EXPECT_EQ(search().lbResult->text(), "Gefunden: 0");
+    EXPECT_EQ(search().lbSumme->text(), "Summe: 0,00");
+}
+
 class SearchJumpTest : public SearchWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SearchJumpTest, ClickSelectsTheBookingInTheGrid) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <vector>
 
 #include "store/data.h"
 #include "tests/ledger/ledger_rows.h"
@@ -29,6 +30,25 @@ inline void setLedger(const QStringList& dates) {
                                                         {QStringLiteral("Aus"), QStringLiteral("12,50")},
                                                         {QStringLiteral("Bestand"), QStringLiteral("1000,00")}});
         store::RowIndex.entries.push_back({i});
+    }
+    store::DownSort = true;
+}
+
+struct AmountRow {
+    QString text, in, out, balance;
+};
+
+// BookingList := one booking on 15.03.2024 per row, with these texts and amounts.
+inline void setLedgerWithAmounts(const std::vector<AmountRow>& rows) {
+    store::BookingList = testing_ledger::emptyLedger();
+    store::RowIndex.clear();
+    for (const AmountRow& row : rows) {
+        testing_ledger::addRecord(*store::BookingList, {{QStringLiteral("Datum"), QStringLiteral("15.03.2024")},
+                                                        {QStringLiteral("Buchungstext"), row.text},
+                                                        {QStringLiteral("Ein"), row.in},
+                                                        {QStringLiteral("Aus"), row.out},
+                                                        {QStringLiteral("Bestand"), row.balance}});
+        store::RowIndex.entries.push_back({qint64(store::RowIndex.entries.size())});
     }
     store::DownSort = true;
 }

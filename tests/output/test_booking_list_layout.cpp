@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <array>
 #include <numeric>
+#include <string>
 
 #include "output/booking_list_layout.h"
 #include "platform/guard.h"
 #include "print_ledger.h"
+#include "tests/support/recorded_text.h"
 
 namespace {
 
@@ -196,6 +199,100 @@ TEST(BookingListLayoutTest, SeparatorUnderAPlacedRowOnlyWhenTheGridGoesOn) {
     setLedger({InMarch, InMarch, InFebruary});
     image = drawnPage(1);
     EXPECT_TRUE(inkIn(image, underSecondRow)) << "a further row exists, though outside the period";
+}
+
+// --- amounts are printed whole ---
+
+// The amount columns: "Ein", "Aus", "Bestand", each 160 wide; an amount stands in the box
+// from 3 past the column line to 6 before the next column.
+struct AmountColumn {
+    const char* field;
+    int start;
+};
+constexpr AmountColumn AmountColumns[] = {{"Ein", 2180}, {"Aus", 2340}, {"Bestand", 2500}};
+
+std::vector<testing_paint::DrawnText> textsOfPage1() {
+    output::BookingListLayout layout;
+    layout.countPages();
+    testing_paint::TextRecorder sheet(QSize(output::SheetWidth, output::SheetHeight));
+    QPainter painter(&sheet);
+    layout.drawPage(painter, 1, QStringLiteral("Ausdruck vom 15.06.2024, 12:00"));
+    painter.end();
+    return sheet.texts();
+}
+
+// The text drawn in row (1-based) between left and right, if any.
+const testing_paint::DrawnText* textIn(const std::vector<testing_paint::DrawnText>& texts, int row, int left,
+                                       int right) {
+    const int top = 290 + 57 * (row - 1);
+    for (const testing_paint::DrawnText& text : texts) {
+        const QPointF centre = text.box.center();
+        if (centre.y() > top && centre.y() < top + 38 && centre.x() > left && centre.x() < right)
+            return &text;
+    }
+    return nullptr;
+}
+
+void setAmountLedger(const std::vector<AmountRow>& rows) {
+    setLedgerWithAmounts(rows);
+    setPeriod(March1, March31);
+}
+
+double widthAt(const QString& text, int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+TEST(BookingListLayoutTest, AmountsArePrintedWholeInTheirColumnAtTheLargestSizeThatFits) {
+    // Balances past 10.000,00 and 1.000.000,00, and amounts of 10.000,00 and more.
+    const std::vector<AmountRow> rows = {
+        {"Text", "12,50", "", "987,65"},
+        {"Text", "", "10000,00", "12345,67"},
+        {"Text", "25000,00", "", "1234567,89"},
+        {"Text", "", "-150000,00", "-1000000,00"},
+        {"Text", "", "9999999,99", "123456789012,34"},
+    };
+    setAmountLedger(rows);
+
+    const auto texts = textsOfPage1();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t k = 0; k < std::size(AmountColumns); ++k) {
+            const QString stored = std::array{rows[row].in, rows[row].out, rows[row].balance}[k];
+            const AmountColumn& column = AmountColumns[k];
+            const auto* drawn = textIn(texts, int(row + 1), column.start, column.start + 160);
+            const std::string where = std::string(column.field) + " of row " + std::to_string(row + 1);
+            if (stored.isEmpty()) {
+                EXPECT_EQ(drawn, nullptr) << where;
+                continue;
+            }
+            ASSERT_NE(drawn, nullptr) << where;
+            EXPECT_EQ(drawn->text.toStdString(), stored.toStdString()) << where;
+            EXPECT_GE(drawn->box.left(), column.start + 3 - 0.5) << where << ": clear of the column line";
+            EXPECT_NEAR(drawn->box.right(), column.start + 154, 0.5) << where << ": right-aligned";
+            // Smaller only when it must be, and then no smaller than it must be.
+            EXPECT_LE(widthAt(stored, drawn->pixelSize), 151) << where;
+            if (drawn->pixelSize < 38)
+                EXPECT_GT(widthAt(stored, drawn->pixelSize + 1), 151) << where;
+        }
+    }
+    EXPECT_EQ(textIn(texts, 1, 2180, 2340)->pixelSize, 38) << "an amount that fits keeps the row's size";
+    EXPECT_LT(textIn(texts, 2, 2500, 2660)->pixelSize, 38) << "a five-digit balance is made smaller";
+}
+
+TEST(BookingListLayoutTest, TextsAreStillShortenedBesideAWholeAmount) {
+    const QString longText = QStringLiteral("Jahresabrechnung der Nebenkosten für die Wohnung im Erdgeschoss links");
+    setAmountLedger({{longText, "", "12345,67", "-12345,67"}});
+
+    const auto texts = textsOfPage1();
+    const auto* text = textIn(texts, 1, 580, 1180);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text.endsWith(QStringLiteral("..."))) << text->text.toStdString();
+    EXPECT_TRUE(longText.startsWith(text->text.chopped(3)));
+    EXPECT_EQ(text->pixelSize, 38);
+    EXPECT_EQ(textIn(texts, 1, 2340, 2500)->text, "12345,67");
+    EXPECT_EQ(textIn(texts, 1, 2500, 2660)->text, "-12345,67");
 }
 
 }  // namespace

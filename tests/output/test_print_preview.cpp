@@ -153,6 +153,42 @@ TEST_F(PrintPreviewTest, DialogPrintsAllPagesOrNothingWhenCancelled) {
     EXPECT_EQ(interaction().printPageRanges(), offered);
 }
 
+TEST_F(PrintPreviewTest, AmountsReachThePaperWholeAndTextsShortened) {
+    const QString longText = QStringLiteral("Jahresabrechnung der Nebenkosten für die Wohnung im Erdgeschoss links");
+    // A balance past 10.000,00 and one past 1.000.000,00, and amounts of 10.000,00 and more.
+    setLedgerWithAmounts({{longText, "", "10000,00", "12345,67"},
+                          {"Lohn", "1250000,00", "", "1262345,67"},
+                          {"Auto", "", "-25000,50", "-1237345,17"}});
+    output::TF_Preview preview;
+    scriptPrintDialog();
+    preview.bnPrint->click();
+
+    const auto pages = testing_pdf::pageTexts(pdfPath());
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList printed;
+    double rowSize = 0;
+    for (const testing_pdf::PageText& text : pages.front()) {
+        printed << text.text;
+        if (text.text == QStringLiteral("Seite 1"))
+            rowSize = text.fontSize;
+    }
+    // Each too wide for its column at the row's size.
+    for (const char* amount : {"10000,00", "12345,67", "1250000,00", "1262345,67", "-25000,50", "-1237345,17"}) {
+        const auto it = std::find_if(pages.front().begin(), pages.front().end(),
+                                     [&](const testing_pdf::PageText& text) { return text.text == amount; });
+        ASSERT_NE(it, pages.front().end()) << amount << " printed whole";
+        EXPECT_LT(it->fontSize, rowSize) << amount << " set smaller than the row";
+    }
+    const auto cut = std::find_if(printed.begin(), printed.end(),
+                                  [](const QString& text) { return text.endsWith(QStringLiteral("...")); });
+    ASSERT_NE(cut, printed.end()) << "the long text is shortened";
+    EXPECT_TRUE(longText.startsWith(cut->chopped(3)));
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                            [](const QString& text) { return text.endsWith(QStringLiteral("...")); }),
+              1)
+        << printed.join(u'|').toStdString();
+}
+
 TEST_F(PrintPreviewTest, PrintingAtOncePrintsEveryPageOnceAndCloses) {
     output::TF_Preview preview;
     preview.printer().setOutputFormat(QPrinter::PdfFormat);

@@ -1,0 +1,52 @@
+#include "ledger/booking_match.h"
+
+#include "ledger/booking_grid_model.h"
+#include "ledger/split_parts.h"
+#include "platform/collation.h"
+
+namespace ledger {
+
+namespace {
+
+const QString CategoryField = QStringLiteral("Kategorie");
+
+}  // namespace
+
+BookingMatcher::BookingMatcher(const store::TcsvList& list, const QString& text)
+    : m_list(list), m_needle(platform::searchForm(text)), m_parts(list.fieldKey(QStringLiteral("Splittbuchung"))) {
+    for (const QString& field : BookingGridModel::columnFields())
+        m_shownFields.emplace_back(field, list.fieldKey(field));
+}
+
+bool BookingMatcher::holds(const QString& value) const {
+    return !value.isEmpty() && platform::searchForm(value).contains(m_needle);
+}
+
+// A category is found as the grid shows it ("Wohnen : Miete") and as it is typed.
+bool BookingMatcher::holdsCategory(const QString& stored) const {
+    return holds(stored) || holds(BookingGridModel::shownText(CategoryField, stored));
+}
+
+bool BookingMatcher::matches(qint64 row) const {
+    if (m_needle.isEmpty())
+        return false;
+    for (const auto& [field, key] : m_shownFields) {
+        const QStringView stored = m_list.value(key, row);
+        if (stored.isEmpty())
+            continue;
+        if (field == CategoryField ? holdsCategory(stored.toString())
+                                   : holds(BookingGridModel::shownText(field, stored.toString())))
+            return true;
+    }
+    const QStringView parts = m_list.value(m_parts, row);
+    if (parts.isEmpty())
+        return false;
+    for (const SplitPart& part : parseSplitParts(parts.toString())) {
+        if (holds(part.person) || holds(memoFromPartText(part.text)) || holdsCategory(part.category) ||
+            holds(part.amount))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace ledger
