@@ -22,7 +22,6 @@ public:
     // The lines of a run on `ledger` take the place of those shown. Once the ledger's
     // rows change the cells stay empty until the next run: they would name other rows.
     void show(std::shared_ptr<const output::EvaluationResult> result, const store::TcsvList* ledger);
-    const output::EvaluationResult* shown() const { return m_result.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
