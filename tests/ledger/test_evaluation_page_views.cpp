@@ -145,6 +145,23 @@ TEST_F(EvaluationPageViews, ARunThatRunsOutOfMemoryLeavesEveryViewWithTheRunBefo
     EXPECT_EQ(whole.persons, QStringList({"Anna: 40", "Ben: 200012,5"}));
 }
 
+// The list reads its cells from the ledger rows the run found; once those rows change it
+// shows nothing of them until the next run, rather than cells of other bookings.
+TEST_F(EvaluationPageViews, TheListShowsNoCellsOfRowsChangedSinceItsRun) {
+    ledger::TFrm_Main& w = startWith({{{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Tanken"},
+                                       {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "5,00"}},
+                                      {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Markt"},
+                                       {"Kategorie", "Essen"}, {"Person", "Ben"}, {"Aus", "7,00"}}},
+                                     {"Auto", "Essen"});
+    ASSERT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({"1 | 10.03.2024 | Anna | Tanken", "2 | 11.03.2024 | Ben | Markt"}));
+
+    store::BookingList->DataList.removeAt(0);
+
+    EXPECT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({" |  |  | ", " |  |  | "}));
+    w.bnUpdate->click();
+    EXPECT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({"2 | 11.03.2024 | Ben | Markt"}));
+}
+
 // "Garten" holds bookings on itself and split parts stored as "Garten:", and no
 // sub-category: its mode lists them under one entry of their own, summed once.
 TEST_F(EvaluationPageViews, AMainCategorysModeCountsItsOwnBookingsUnderAnEntryOfTheirOwn) {
