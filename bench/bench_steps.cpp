@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench/bench_generator.h"
 #include "bench/bench_interaction.h"
@@ -44,6 +45,13 @@ double statusMegabytes(const char* key) {
         if (line.startsWith(key))
             return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// From here on VmHWM counts only what comes after.
+void resetPeak() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 // The program's folders inside home, the ledger as the one a start-up opens.
@@ -142,7 +150,7 @@ std::map<QString, double> measureSteps(const QString& ledgerPath, int year) {
     output::EvaluationQuery query = yearQuery(year);
     output::EvaluationCache evaluations;
     results["evaluation"] = timed([&] {
-        results["evaluation cents"] = double(evaluations.run(*store::BookingList, entries, query).result.totalCents);
+        results["evaluation cents"] = double(evaluations.run(*store::BookingList, entries, query).result->totalCents);
     });
     query.person = QStringLiteral("Anna");
     results["evaluation again"] = timed([&] { evaluations.run(*store::BookingList, entries, query); });
@@ -151,6 +159,17 @@ std::map<QString, double> measureSteps(const QString& ledgerPath, int year) {
         main->bnAuswClick();
         QApplication::processEvents();
     });
+    // The whole period in the window: what the run and its views take beyond the
+    // page as it was, at the peak.
+    const double peakBeforeReset = statusMegabytes("VmHWM");
+    main->cbTime->setCurrentIndex(main->cbTime->findText(QStringLiteral("Ganzer Zeitraum")));
+    resetPeak();
+    const double beforeWholePeriod = statusMegabytes("VmRSS");
+    results["whole period"] = timed([&] {
+        main->bnUpdateClick();
+        QApplication::processEvents();
+    });
+    results["whole period MB"] = statusMegabytes("VmHWM") - beforeWholePeriod;
     main->bnBuchungClick();
 
     results["open dialog"] = openBookingDialog(*main, interaction);
@@ -166,7 +185,7 @@ std::map<QString, double> measureSteps(const QString& ledgerPath, int year) {
     results["print preview"] = timed([&] { preview = std::make_unique<output::TF_Preview>(main.get()); });
     preview.reset();
 
-    results["peak MB"] = statusMegabytes("VmHWM") - baseline;
+    results["peak MB"] = std::max(peakBeforeReset, statusMegabytes("VmHWM")) - baseline;
     main->close();
     main.reset();
     results["open"] = openLedger(ledgerPath);

@@ -21,6 +21,8 @@ const Row Rows[] = {
     {"a year's evaluation by category", "evaluation", Unit::Ms, "40 ms / 400 ms"},
     {"  the same, ledger unchanged, other person", "evaluation again", Unit::Ms, ""},
     {"entering the \"Auswertung\" page", "enter page", Unit::Ms, "60 ms / 600 ms"},
+    {"the whole period's evaluation in the window", "whole period", Unit::Ms, ""},
+    {"  its memory at the peak, x file", "whole period MB", Unit::Memory, "1x / 1x"},
     {"one new booking, OK until idle (incl. save)", "new booking", Unit::Ms, "60 ms / 1.0 s"},
     {"opening the booking dialog", "open dialog", Unit::Ms, "20 ms / 100 ms"},
     {"CSV export of all bookings", "csv export", Unit::Ms, "150 ms / 1.5 s"},

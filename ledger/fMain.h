@@ -173,6 +173,8 @@ public:
     QDate bisZeit;
     // The last run, so that a repeated one (entering the page runs twice) costs nothing.
     output::EvaluationCache Evaluations;
+    // The lines of the run shown, behind sgResult.
+    class EvaluationResultModel* ResultModel = nullptr;
     // The ledger's change count when its categories last joined the list.
     quint64 BookingCategoriesMerged = 0;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ledger/evaluation_keys.h"
+#include "ledger/evaluation_result_model.h"
 #include "ledger/fChooseKat.h"
 #include "ledger/fMain.h"
 #include "ledger/persons.h"
@@ -14,7 +15,6 @@
 #include "platform/formats.h"
 #include "platform/guard.h"
 #include "platform/interaction.h"
-#include "platform/room.h"
 #include "store/data.h"
 
 namespace ledger {
@@ -24,7 +24,6 @@ namespace {
 const QString EvaluationPage = QStringLiteral("Auswertung");
 constexpr int DefaultTimeIndex = 1;  // "Aktuelles Jahr"
 constexpr int ActiveColumn = 0;
-constexpr int LinkColumn = 6;
 
 QTableWidgetItem* textItem(const QString& text, bool alignRight = false) {
     auto* item = new QTableWidgetItem(text);
@@ -52,31 +51,6 @@ void showCategorySums(QTableWidget* grid, const output::CategoryEntries& entries
     grid->viewport()->update();
 }
 
-void showResultLines(QTableWidget* grid, const std::vector<output::ResultLine>& lines) {
-    // An item with its data and the model's slot for it take about half this; the rest
-    // leaves room for what the view adds on top.
-    constexpr size_t BytesPerItem = 512;
-    platform::requireRoom(lines.size() * size_t(grid->columnCount()) * BytesPerItem);
-    grid->setUpdatesEnabled(false);
-    grid->setRowCount(0);
-    grid->setRowCount(int(lines.size()));
-    // Each item set would tell the view to repaint its cell; the whole view is repainted
-    // once instead.
-    const QSignalBlocker quietModel(grid->model());
-    for (int row = 0; row < int(lines.size()); ++row) {
-        const output::ResultLine& line = lines.at(row);
-        grid->setItem(row, 0, textItem(line.beleg));
-        grid->setItem(row, 1, textItem(line.datum));
-        grid->setItem(row, 2, textItem(platform::isolated(line.person)));
-        grid->setItem(row, 3, textItem(platform::isolated(line.text)));
-        grid->setItem(row, 4, textItem(platform::isolated(line.category)));
-        grid->setItem(row, 5, textItem(line.amount, true));
-        grid->setItem(row, LinkColumn, textItem(line.link, true));
-    }
-    grid->setUpdatesEnabled(true);
-    grid->viewport()->update();
-}
-
 // A run that stopped early says so wherever its total is shown.
 QString withStopNote(const QString& text, const output::EvaluationResult& result) {
     if (result.stopReason.isEmpty())
@@ -101,21 +75,34 @@ void showCategoryFilters(QComboBox* box, const output::CategoryEntries& mains) {
     box->setCurrentIndex(std::max(0, box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive)));
 }
 
-void feedChart(output::TFrBarChart* chart, const QString& header, const output::CategoryEntries& entries) {
-    chart->RandomColor = true;
-    std::vector<std::pair<QString, QString>> rows;
-    for (const output::ChartRow& row : output::chartRows(entries))
-        rows.emplace_back(row.name, row.value);
-    chart->setDataList(rows);
-    chart->ChartHeader->setText(header);
-    chart->UpdateChart();
+// The box shows the mode whose entries ran, also after a step onto "Auswahl..." that
+// chose nothing.
+void showMode(QComboBox* box, const QString& mode) {
+    const int index = box->findText(mode, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 || index == box->currentIndex())
+        return;
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index);
 }
+
+// What a run shows, all worked out before any view changes: a run that stops for memory
+// leaves every view with the run before.
+struct ShownRun {
+    std::shared_ptr<const output::EvaluationResult> result;
+    output::CategoryEntries entries;
+    QString total;
+    QString chartHeader;
+    std::vector<std::pair<QString, QString>> chartRows;
+    QStringList persons;
+};
 
 }  // namespace
 
 void TFrm_Main::InitEvaluationPage() {
     PnBitmap->hide();
-    sgResult->setColumnHidden(LinkColumn, true);
+    ResultModel = new EvaluationResultModel(sgResult);
+    sgResult->setModel(ResultModel);
+    sgResult->setColumnHidden(EvaluationResultModel::Link, true);
     sgKatResult->setRowCount(0);
 
     bind(bnUpdate, &TFrm_Main::bnUpdateClick);
@@ -194,23 +181,31 @@ void TFrm_Main::bnUpdateClick() {
     query.personNames = personNamesFromText(store::PersonNames);
     query.today = today;
 
-    const auto [result, repeated] = Evaluations.run(*store::BookingList, KatWahl, query);
-
-    showCategorySums(sgKatResult, KatWahl);
-    lbAuswertungSumme->setText(withStopNote(QStringLiteral("Summe: ") + platform::formatCents(result.totalCents) +
-                                                u' ' + store::CurrencySymbol,
-                                            result));
-    feedChart(FrBarChart1,
-              withStopNote(output::chartHeader(cbSearchType->currentText(), query.categoryMode, query.period,
-                                               result.totalCents),
-                           result),
-              KatWahl);
-    // Rebuilding the grid is most of a run's time; a repeated result is already shown.
-    if (!repeated || sgResult->rowCount() != int(result.lines.size()))
-        showResultLines(sgResult, result.lines);
-    lbPersons->clear();
+    ShownRun run;
+    run.entries = KatWahl;
+    run.result = Evaluations.run(*store::BookingList, run.entries, query).result;
+    const output::EvaluationResult& result = *run.result;
+    run.total = withStopNote(
+        QStringLiteral("Summe: ") + platform::formatCents(result.totalCents) + u' ' + store::CurrencySymbol, result);
+    run.chartHeader = withStopNote(
+        output::chartHeader(cbSearchType->currentText(), query.categoryMode, query.period, result.totalCents), result);
+    for (const output::ChartRow& row : output::chartRows(run.entries))
+        run.chartRows.emplace_back(row.name, row.value);
     for (const output::PersonSum& sum : result.persons)
-        lbPersons->addItem(platform::isolated(sum.name) + QStringLiteral(": ") + output::shortAmountText(sum.cents));
+        run.persons.append(platform::isolated(sum.name) + QStringLiteral(": ") + output::shortAmountText(sum.cents));
+
+    // Only shown from here on.
+    KatWahl = std::move(run.entries);
+    showCategorySums(sgKatResult, KatWahl);
+    lbAuswertungSumme->setText(run.total);
+    FrBarChart1->RandomColor = true;
+    FrBarChart1->setDataList(run.chartRows);
+    FrBarChart1->ChartHeader->setText(run.chartHeader);
+    FrBarChart1->UpdateChart();
+    ResultModel->show(std::move(run.result), store::BookingList.get());
+    lbPersons->clear();
+    lbPersons->addItems(run.persons);
+    showMode(cbKat, KatWahlMode);
 }
 
 void TFrm_Main::cbTimeClosePopup() {

@@ -96,9 +96,9 @@ void TFrm_Main::FormResize() {
 
     int textColumn = -1;
     double others = 0;
-    for (int i = 0; i < sgResult->columnCount(); ++i) {
-        const QTableWidgetItem* item = sgResult->horizontalHeaderItem(i);
-        if (item && item->text() == QLatin1String("Buchungstext"))
+    const QAbstractItemModel* results = sgResult->model();
+    for (int i = 0; i < results->columnCount(); ++i) {
+        if (results->headerData(i, Qt::Horizontal).toString() == QLatin1String("Buchungstext"))
             textColumn = i;
         else
             others += sgResult->columnWidth(i);

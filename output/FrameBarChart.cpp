@@ -19,14 +19,10 @@
 
 namespace output {
 
-namespace {
-
-void copyPicture(QWidget* widget) {
+void TFrBarChart::copyPicture(QWidget* shown) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setImage(widget->grab().toImage());
+        clipboard->setImage(rtChartOuter->pictureOf(shown));
 }
-
-}  // namespace
 
 TFrBarChart::TFrBarChart(QWidget* parent) : QWidget(parent) {
     setupUi(this);
@@ -135,12 +131,12 @@ bool TFrBarChart::SaveToBitmapFile(const QString& fn) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // Encoded in memory first, so a failed write never leaves half a picture.
-    return rtChartOuter->grab().toImage().save(&buffer, format.constData()) &&
+    return rtChartOuter->pictureOf(rtChartOuter).save(&buffer, format.constData()) &&
            platform::writeFileBytes(fn, bytes);
 }
 
 QImage TFrBarChart::landscapePicture() const {
-    const QImage picture = rtChartOuter->grab().toImage();
+    const QImage picture = rtChartOuter->pictureOf(rtChartOuter);
     return PrintProportional ? picture.transformed(QTransform().rotate(90)) : picture;
 }
 

@@ -60,6 +60,7 @@ public:
 
 private:
     QString cellText(int row, int column) const;
+    void copyPicture(QWidget* shown);
     void placeTickLabels(const ChartAxis& axis);
 
     std::array<QLabel*, MaxTickLabels> m_tickLabels{};

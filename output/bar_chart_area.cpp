@@ -1,6 +1,8 @@
 #include "output/bar_chart_area.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include "platform/bidi_isolate.h"
 
@@ -15,7 +17,27 @@ constexpr double minGridPitch = 4;
 
 }  // namespace
 
-BarChartArea::BarChartArea(QWidget* parent) : QWidget(parent) {}
+BarChartArea::BarChartArea(QWidget* parent)
+    : QWidget(parent), m_focusMarkColor(palette().color(QPalette::Highlight)) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QImage BarChartArea::pictureOf(QWidget* shown) {
+    const QScopedValueRollback<bool> plain(m_inPicture, true);
+    return shown->grab().toImage();
+}
+
+void BarChartArea::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (contextMenuPolicy() == Qt::CustomContextMenu)
+        emit customContextMenuRequested(rect().center());
+}
 
 void BarChartArea::setBars(std::vector<ChartBar> bars) {
     m_bars = std::move(bars);
@@ -35,9 +57,27 @@ void BarChartArea::paintEvent(QPaintEvent*) {
     const QRectF plot = QRectF(m_plot->mapTo(this, QPoint(0, 0)), QSizeF(m_plot->size()));
     painter.fillRect(plot, plotColor);
     paintGrid(painter, plot);
+    painter.save();
     painter.translate(plot.topLeft());
     for (const ChartBar& bar : m_bars)
         paintBar(painter, bar);
+    painter.restore();
+    if (hasFocus() && !m_inPicture) {
+        constexpr int width = 2;
+        painter.setPen(QPen(m_focusMarkColor, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    }
+}
+
+void BarChartArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void BarChartArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void BarChartArea::resizeEvent(QResizeEvent* event) {

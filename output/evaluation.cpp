@@ -47,32 +47,21 @@ bool positionTextLess(qint64 a, qint64 b) {
     return aScaled != bScaled ? aScaled < bScaled : aDigits < bDigits;
 }
 
-struct Match {
-    qint64 day;
-    qint64 position;  // in the working list
-    qint64 row;       // in the ledger
-    WorkingRow part;
-    QStringView amount;
+// Rows of one date follow the text order of their working-list positions.
+class DateOrder {
+public:
+    explicit DateOrder(const LedgerDateOrder& order) : m_order(order) {}
+    bool operator()(const ResultRow& a, const ResultRow& b) const {
+        const qint64 aDay = m_order.day(a.row);
+        const qint64 bDay = m_order.day(b.row);
+        if (aDay != bDay)
+            return aDay < bDay;
+        return positionTextLess(m_order.workingPosition(a.row) + a.part, m_order.workingPosition(b.row) + b.part);
+    }
+
+private:
+    const LedgerDateOrder& m_order;
 };
-
-bool comesFirst(const Match& a, const Match& b) {
-    return a.day != b.day ? a.day < b.day : positionTextLess(a.position, b.position);
-}
-
-ResultLine resultLine(const store::TcsvList& ledger, const Match& match) {
-    ResultLine line;
-    line.link = QString::number(match.row);
-    line.beleg = ledger.gfc(QStringLiteral("Beleg"), match.row);
-    line.datum = ledger.gfc(QStringLiteral("Datum"), match.row);
-    line.person = match.part.person.toString();
-    line.text = withBlanksForLineMarks(match.part.text);
-    if (line.text.isEmpty())
-        line.text = NoBookingText;
-    line.category = withBlanksForLineMarks(match.part.category);
-    if (const auto cents = platform::parseCents(match.amount))
-        line.amount = platform::formatCentsGrouped(*cents);
-    return line;
-}
 
 }  // namespace
 
@@ -99,6 +88,28 @@ Period periodFor(const QString& timeText, const QDate& today, const Period& cust
     return custom;
 }
 
+ResultLine resultLine(const store::TcsvList& ledger, const ResultRow& row) {
+    static const QString beleg = QStringLiteral("Beleg");
+    static const QString datum = QStringLiteral("Datum");
+    thread_local std::vector<WorkingRow> parts;
+    readWorkingRows(ledger, row.row, parts);
+    ResultLine line;
+    if (size_t(row.part) >= parts.size())
+        return line;
+    const WorkingRow& part = parts[size_t(row.part)];
+    line.link = QString::number(row.row);
+    line.beleg = ledger.gfc(beleg, row.row);
+    line.datum = ledger.gfc(datum, row.row);
+    line.person = part.person.toString();
+    line.text = withBlanksForLineMarks(part.text);
+    if (line.text.isEmpty())
+        line.text = NoBookingText;
+    line.category = withBlanksForLineMarks(part.category);
+    if (row.cents != NoAmount)
+        line.amount = platform::formatCentsGrouped(row.cents);
+    return line;
+}
+
 EvaluationResult runEvaluation(const store::TcsvList& ledger, CategoryEntries& entries,
                                const EvaluationQuery& query) {
     return runEvaluation(ledger, LedgerDateOrder(ledger, query.today), entries, query);
@@ -120,15 +131,13 @@ EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOr
                                                    : std::pair<qint64, qint64>(0, order.datedRows());
     EntryFinder finder(entries, query.categoryMode);
     std::vector<WorkingRow> parts;
-    std::vector<Match> matches;
     for (qint64 row = first; row < last; ++row) {
         const qint64 day = order.day(row);
         if (day < firstDay || day > lastDay)
             continue;
         readWorkingRows(ledger, row, parts);
-        qint64 position = order.workingPosition(row);
-        for (const WorkingRow& part : parts) {
-            const qint64 partPosition = position++;
+        for (qint32 partIndex = 0; partIndex < qint32(parts.size()); ++partIndex) {
+            const WorkingRow& part = parts[size_t(partIndex)];
             if (!everybody && part.person != query.person)
                 continue;
             const QStringView amount = query.income ? part.ein : part.aus;
@@ -137,14 +146,15 @@ EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOr
             const std::vector<size_t>& hits = finder.entriesOf(part.category);
             if (hits.empty())
                 continue;
-            const qint64 cents = platform::parseCents(amount).value_or(0);
+            const std::optional<qint64> parsed = platform::parseCents(amount);
+            const qint64 cents = parsed.value_or(0);
             for (const size_t j : hits) {
                 entries[j].cents = platform::addCents(entries[j].cents, cents);
                 result.totalCents = platform::addCents(result.totalCents, cents);
                 for (PersonSum& sum : result.persons)
                     if (sum.name == part.person)
                         sum.cents = platform::addCents(sum.cents, cents);
-                matches.push_back({day, partPosition, row, part, amount});
+                result.lines.push_back({qint32(row), partIndex, parsed.value_or(NoAmount)});
             }
         }
     }
@@ -153,10 +163,8 @@ EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOr
         result.stopReason = QStringLiteral("'%1' ist kein gültiges Datum.").arg(datum);
     }
 
-    std::stable_sort(matches.begin(), matches.end(), comesFirst);
-    result.lines.reserve(matches.size());
-    for (const Match& match : matches)
-        result.lines.push_back(resultLine(ledger, match));
+    std::stable_sort(result.lines.begin(), result.lines.end(), DateOrder(order));
+    result.lines.shrink_to_fit();
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 #include "output/evaluation_date_order.h"
@@ -36,7 +37,16 @@ struct EvaluationQuery {
     QDate today;                  // completes dates written without a year
 };
 
-// One matching booking or split part, as the result grid shows it.
+// One matching booking or split part: where it stands and its amount, no texts, so
+// that a run over a large ledger stays small beside it.
+struct ResultRow {
+    qint32 row;    // in the ledger
+    qint32 part;   // the split part, from 0; 0 for an ordinary booking
+    qint64 cents;  // NoAmount when the amount is no number
+};
+inline constexpr qint64 NoAmount = std::numeric_limits<qint64>::min();
+
+// One matching booking or split part, as the result list shows it.
 struct ResultLine {
     QString link;      // the ledger row, from "Datalink"
     QString beleg;
@@ -54,7 +64,7 @@ struct PersonSum {
 
 struct EvaluationResult {
     qint64 totalCents = 0;
-    std::vector<ResultLine> lines;  // by date
+    std::vector<ResultRow> lines;  // by date
     std::vector<PersonSum> persons;
     // Empty when every booking was looked at; otherwise why the matching stopped
     // early, and the sums hold only what was matched before.
@@ -68,6 +78,9 @@ EvaluationResult runEvaluation(const store::TcsvList& ledger, CategoryEntries& e
 // The same on the ledger's dates read before (for query.today, rows unchanged since).
 EvaluationResult runEvaluation(const store::TcsvList& ledger, const LedgerDateOrder& order,
                                CategoryEntries& entries, const EvaluationQuery& query);
+
+// The texts of a line, read from the ledger the run was made on (its rows unchanged).
+ResultLine resultLine(const store::TcsvList& ledger, const ResultRow& line);
 
 // Shortest form with the decimal comma and no thousands separators: "1234,5", "0".
 QString shortAmountText(qint64 cents);

@@ -39,9 +39,12 @@ EvaluationCache::Run EvaluationCache::run(const store::TcsvList& ledger, Categor
         entries = m_lastInputs->entries;
         return {m_lastResult, true};
     }
-    m_lastResult = runEvaluation(ledger, *m_order, entries, query);
-    inputs.entries = entries;
+    CategoryEntries summed = entries;
+    auto result = std::make_shared<const EvaluationResult>(runEvaluation(ledger, *m_order, summed, query));
+    inputs.entries = summed;
     m_lastInputs = std::move(inputs);
+    m_lastResult = std::move(result);
+    entries = std::move(summed);
     return {m_lastResult, false};
 }
 

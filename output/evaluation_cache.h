@@ -13,10 +13,11 @@ namespace output {
 class EvaluationCache {
 public:
     struct Run {
-        const EvaluationResult& result;
+        std::shared_ptr<const EvaluationResult> result;
         bool repeated;  // the result of the run before, nothing was worked out
     };
-    // As runEvaluation; the result stays valid until the next call.
+    // As runEvaluation. When memory runs out, the entries and what the cache holds stay
+    // as they were.
     Run run(const store::TcsvList& ledger, CategoryEntries& entries, const EvaluationQuery& query);
 
 private:
@@ -31,7 +32,7 @@ private:
     QDate m_today;
     std::unique_ptr<LedgerDateOrder> m_order;
     std::optional<Inputs> m_lastInputs;
-    EvaluationResult m_lastResult;
+    std::shared_ptr<const EvaluationResult> m_lastResult;
 };
 
 }  // namespace output

@@ -129,9 +129,9 @@ namespace {
 // count twice because two names differ only in letter case or Unicode form.
 class EntryBuilder {
 public:
-    void add(const QString& name) {
+    void add(const QString& name, bool own = false) {
         if (m_held.insert(name).added)
-            m_entries.push_back({name});
+            m_entries.push_back({name, 0, true, own});
     }
     CategoryEntries entries() && { return std::move(m_entries); }
 
@@ -141,16 +141,26 @@ private:
 };
 
 // What of a booking's "Kategorie" is compared under mode: its main part for all main
-// categories, else the category it names.
+// categories, the category it names for the chosen ones, and under a main category its
+// main and sub-category ("Auto:Tank" of "Auto:Tank:Super", "Auto" of "Auto:").
 QString comparedCategory(const QString& mode, QStringView category) {
-    return mode == AllMainCategories ? mainPartOf(category.toString()) : categoryNamed(category).toString();
+    if (mode == AllMainCategories)
+        return mainPartOf(category.toString());
+    if (mode != ChosenCategoriesMode) {
+        const qsizetype sub = category.indexOf(CategorySeparator);
+        const qsizetype further = sub < 0 ? -1 : category.indexOf(CategorySeparator, sub + 1);
+        if (further >= 0)
+            category = category.first(further);
+    }
+    return categoryNamed(category).toString();
 }
 
-// What an entry's name stands for under mode: "M:name" under a main category M.
-QString comparedEntry(const QString& mode, const QString& entryName) {
+// What an entry stands for under mode: "M:name" under a main category M, and M for
+// M's own entry.
+QString comparedEntry(const QString& mode, const CategoryEntry& entry) {
     if (mode == AllMainCategories || mode == ChosenCategoriesMode)
-        return entryName;
-    return mode + CategorySeparator + entryName;
+        return entry.name;
+    return entry.own ? mode : mode + CategorySeparator + entry.name;
 }
 
 }  // namespace
@@ -169,10 +179,15 @@ CategoryEntries mainCategoryEntries(const QStringList& categories) {
 CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory) {
     const platform::NameSet chosen({mainCategory});
     EntryBuilder entries;
+    entries.add(ownBookingsName(mainCategory), true);
     for (const QString& category : categories)
         if (category.contains(CategorySeparator) && chosen.contains(mainPartOf(category)))
             entries.add(store::GetToken(CategorySeparator, category, 2));
     return std::move(entries).entries();
+}
+
+QString ownBookingsName(const QString& mainCategory) {
+    return mainCategory + QStringLiteral(" (ohne Unterkategorie)");
 }
 
 CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
@@ -196,7 +211,7 @@ EntryFinder::EntryFinder(const CategoryEntries& entries, const QString& mode) : 
     for (size_t j = 0; j < entries.size(); ++j) {
         if (!entries[j].active)
             continue;
-        const auto name = m_names.insert(comparedEntry(mode, entries[j].name));
+        const auto name = m_names.insert(comparedEntry(mode, entries[j]));
         m_entriesOfName.emplace_back();  // one slot per name offered: positions count them all
         m_entriesOfName[size_t(name.position)].push_back(j);
     }

@@ -45,6 +45,8 @@ struct CategoryEntry {
     QString name;
     qint64 cents = 0;
     bool active = true;
+    // In a main category's mode: the entry of what is booked on the main category itself.
+    bool own = false;
 
     bool operator==(const CategoryEntry&) const = default;
 };
@@ -58,8 +60,11 @@ QStringView categoryNamed(QStringView stored);
 // On entering the page and for "Alle Hauptkategorien": every main category once, also
 // one that occurs only with sub-categories.
 CategoryEntries mainCategoryEntries(const QStringList& categories);
-// A main category chosen in the filter: the names of its sub-categories.
+// A main category chosen in the filter: first the entry of what is booked on it without
+// a sub-category (see ownBookingsName), then the names of its sub-categories.
 CategoryEntries subCategoryEntries(const QStringList& categories, const QString& mainCategory);
+// "Garten (ohne Unterkategorie)"
+QString ownBookingsName(const QString& mainCategory);
 // "Auswahl...": the categories ticked in the chooser, as they name them.
 CategoryEntries chosenCategoryEntries(const QStringList& ticked);
 // The entries built anew, each keeping the active flag of the former entry the category
@@ -69,9 +74,11 @@ CategoryEntries withActiveFlagsOf(CategoryEntries rebuilt, const CategoryEntries
 // Which entries a booking's "Kategorie" counts for under the filter mode (the text of
 // cbKat): under "Alle Hauptkategorien" those named as its main part, under "Auswahl..."
 // those named as the category it names (see categoryNamed), under a main category M
-// those whose "M:name" is all of it (bookings on M itself count for none). Named means:
-// taken for one by the category list's rule. Inactive entries count for nothing. One collation key per active entry,
-// and one per distinct category text asked, however often it is asked.
+// the one whose "M:name" begins it up to a further ":", or M's own entry when it names M
+// itself. So under M every booking of M counts once, as under "Alle Hauptkategorien".
+// Named means: taken for one by the category list's rule. Inactive entries count for
+// nothing. One collation key per active entry, and one per distinct category text
+// asked, however often it is asked.
 class EntryFinder {
 public:
     EntryFinder(const CategoryEntries& entries, const QString& mode);

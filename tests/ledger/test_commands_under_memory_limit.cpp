@@ -44,7 +44,7 @@ TEST(CommandsUnderMemoryLimit, EndNothingAndKeepTheLedgerWhole) {
     ASSERT_FALSE(before.isEmpty());
     const QString csv = dir.filePath("export.csv");
     // Memory runs out at another step with each: the booking's save, its row in the
-    // ledger's lists, the boxes, the evaluation's result list inside the widgets.
+    // ledger's lists, the boxes, the evaluation's run.
     constexpr quint64 MiB = quint64(1) << 20;
     for (const quint64 room : {2 * MiB, 8 * MiB, 32 * MiB, 96 * MiB}) {
         SCOPED_TRACE(room);

@@ -50,12 +50,13 @@ protected:
 TEST_F(EvaluationKeysTest, TabAndShiftTabLeadOutOfEveryGridOfThePage) {
     ledger::TFrm_Main& w = startOnThePage();
     w.FrBarChart1->cbShowDatalist->setChecked(true);
-    for (QTableWidget* grid : {w.sgKatResult, w.sgResult, w.FrBarChart1->sgData}) {
+    for (QTableView* grid : {static_cast<QTableView*>(w.sgKatResult), w.sgResult,
+                             static_cast<QTableView*>(w.FrBarChart1->sgData)}) {
         testing_dialogs::reveal(grid);
-        ASSERT_GT(grid->rowCount(), 0) << grid->objectName().toStdString();
+        ASSERT_GT(grid->model()->rowCount(), 0) << grid->objectName().toStdString();
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
             grid->setFocus();
-            grid->setCurrentCell(0, 1);
+            grid->setCurrentIndex(grid->model()->index(0, 1));
             pressKey(grid, key, {}, modifiers);
             EXPECT_NE(QApplication::focusWidget(), grid) << grid->objectName().toStdString() << " key " << key;
         }

@@ -63,7 +63,7 @@ TEST_P(FocusMarksTest, EveryControlOfTheMainWindowShowsTheFocus) {
                          "bnBuchung", "bnAusw", "sbIn", "bnAddMainkat", "bnKatDelete", "bnNewEmpf", "bnDelEmpf",
                          // the evaluation page: its filters, "Aktualisieren", grids and list
                          "cbTime", "cbPersons", "cbKat", "cbSearchType", "bnUpdate", "sgKatResult", "sgResult",
-                         "lbPersons", "sgData", "cbShowDatalist",
+                         "lbPersons", "sgData", "cbShowDatalist", "rtChartOuter",
                          // the other views' grid, tree and list
                          "sgBill", "TVKat", "lbEmpfaenger"});
 }

@@ -36,12 +36,13 @@ QString splitParts() {
            "10,00" + E;
 }
 
-QStringList rowsOf(const QTableWidget* grid, int firstColumn, int lastColumn) {
+QStringList rowsOf(const QTableView* grid, int firstColumn, int lastColumn) {
+    const QAbstractItemModel* model = grid->model();
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
         for (int c = firstColumn; c <= lastColumn; ++c)
-            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+            cells << model->index(r, c).data().toString();
         rows << cells.join(" | ");
     }
     return rows;
@@ -144,7 +145,7 @@ TEST_F(MainEvaluation, SwitchedOffEntryAndPersonFilterApplyToTheNextRun) {
     EXPECT_EQ(categorySums(), QStringList({"Auto | 10", "Essen | 0", "Gehalt | 0", "Haus | 0"}));
     EXPECT_EQ(main.sgKatResult->item(1, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(itemsOf(main.lbPersons), QStringList({"Anna: 0", "Ben: 10"}));
-    EXPECT_EQ(main.sgResult->rowCount(), 1);
+    EXPECT_EQ(main.sgResult->model()->rowCount(), 1);
     EXPECT_EQ(chartRows(), QStringList({"Auto | 10"}));
 }
 
@@ -153,7 +154,7 @@ TEST_F(MainEvaluation, CategoryFilterModes) {
     main.bnAuswClick();
 
     choose(main.cbKat, "Auto");
-    EXPECT_EQ(categorySums(), QStringList({"Öl | 10", "Tank | 40"}));
+    EXPECT_EQ(categorySums(), QStringList({"Auto (ohne Unterkategorie) | 0", "Öl | 10", "Tank | 40"}));
     EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 50,00 €");
 
     interaction().expectModal(
@@ -173,7 +174,7 @@ TEST_F(MainEvaluation, CategoryFilterModes) {
     interaction().expectModalClick("bnCancel", "TF_ChooseKat");
     choose(main.cbKat, "Auswahl...");
     EXPECT_EQ(main.cbKat->currentText(), "Auto");
-    EXPECT_EQ(categorySums(), QStringList({"Öl | 10", "Tank | 40"}));
+    EXPECT_EQ(categorySums(), QStringList({"Auto (ohne Unterkategorie) | 0", "Öl | 10", "Tank | 40"}));
 
     choose(main.cbKat, "Alle Hauptkategorien");
     EXPECT_EQ(categorySums(), QStringList({"Auto | 50", "Essen | 20", "Gehalt | 0", "Haus | 0"}));
@@ -270,9 +271,9 @@ TEST_F(MainEvaluation, CountsEachBookingUnderTheEntryTheCategoryListTakesItFor) 
     EXPECT_TRUE(main.FrBarChart1->ChartHeader->text().endsWith("Summe: 9,50"));
 
     choose(main.cbKat, "Auto");
-    EXPECT_EQ(categorySums(), QStringList({"Benzin | 6,5"}));
+    EXPECT_EQ(categorySums(), QStringList({"Auto (ohne Unterkategorie) | 0", "Benzin | 6,5"}));
     EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 6,50 €");
-    EXPECT_EQ(main.sgResult->rowCount(), 2);
+    EXPECT_EQ(main.sgResult->model()->rowCount(), 2);
 
     // Stored bookings keep their spelling.
     EXPECT_EQ(fileBytes(defaultLedgerPath()), ledgerBefore);
@@ -308,7 +309,7 @@ TEST_F(MainEvaluation, AModeSumsTheSameHoweverItIsReached) {
     EXPECT_EQ(itemsOf(main.cbKat), QStringList({"Alle Hauptkategorien", "Auswahl...", "Auto", "Garten", "hund"}));
 
     const QStringList allMains = {"Auto | 0", "Garten | 5", "hund | 30"};
-    const QStringList hund = {"Arzt | 20", "Futter | 10"};
+    const QStringList hund = {"hund (ohne Unterkategorie) | 0", "Arzt | 20", "Futter | 10"};
     const struct {
         const char* how;
         QStringList chosen;  // in the filter, in this order
@@ -401,7 +402,7 @@ TEST_P(ChangedWhilePageIsOpen, CountsInTheNextRun) {
     EXPECT_TRUE(itemsOf(main.cbKat).contains("Boot"));
 
     choose(main.cbKat, "Boot");
-    EXPECT_EQ(categorySums(), QStringList({"Segel | 123,45"}));
+    EXPECT_EQ(categorySums(), QStringList({"Boot (ohne Unterkategorie) | 0", "Segel | 123,45"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ChangedWhilePageIsOpen,
@@ -457,7 +458,7 @@ TEST_P(LoadedLedger, CountsABookingUnderACategoryTheListLacks) {
     // also one the list lacks.
     EXPECT_EQ(categorySums(), QStringList({"Auto | 0", "Essen | 17,5", "Garten | 30", "Teich | 2"}));
     EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 49,50 €");
-    EXPECT_EQ(main.sgResult->rowCount(), 4);
+    EXPECT_EQ(main.sgResult->model()->rowCount(), 4);
     EXPECT_EQ(fileBytes(listPath), listBefore);
 
     closeMainWindow();
@@ -505,7 +506,7 @@ TEST_F(MainEvaluation, RightToLeftNamesLeaveTheAmountsAsTheyRead) {
                                                         " | -5,00"}));
     choose(main.cbKat, books);
     EXPECT_EQ(main.FrBarChart1->ChartHeader->text(),
-              "Ausgaben für: " + isolated(books) + " ( 01.01.2024 - 31.12.2024 ) Summe: 0,00");
+              "Ausgaben für: " + isolated(books) + " ( 01.01.2024 - 31.12.2024 ) Summe: -5,00");
     EXPECT_EQ(store::BookingList->gfc("Person", 0), person);
 }
 

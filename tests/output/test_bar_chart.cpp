@@ -25,8 +25,10 @@ protected:
         QApplication::processEvents();
     }
     // Picture of the chart area with the plot's top-left corner.
+    // The chart as drawn without the focus, whose frame no picture of it shows.
     QImage chartImage(QPoint& plotOrigin) {
         plotOrigin = frame.rtInner->mapTo(frame.rtChartOuter, QPoint(0, 0));
+        frame.rtChartOuter->clearFocus();
         return frame.rtChartOuter->grab().toImage();
     }
     // Pixels of the bar colour in column x of the plot, counted from its bottom edge up.

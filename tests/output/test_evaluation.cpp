@@ -64,9 +64,16 @@ protected:
                                             {"Aus", aus}});
     }
 
-    static QStringList names(const std::vector<output::ResultLine>& lines) {
+    // The lines as the result list shows them.
+    std::vector<output::ResultLine> shown(const std::vector<output::ResultRow>& rows) const {
+        std::vector<output::ResultLine> lines;
+        for (const output::ResultRow& row : rows)
+            lines.push_back(output::resultLine(*ledger, row));
+        return lines;
+    }
+    QStringList names(const std::vector<output::ResultRow>& rows) const {
         QStringList result;
-        for (const auto& line : lines)
+        for (const auto& line : shown(rows))
             result << line.beleg + "/" + line.amount;
         return result;
     }
@@ -134,12 +141,13 @@ TEST_F(EvaluationRunTest, ListsMatchesByDateWithTheirCells) {
     const output::EvaluationResult result = output::runEvaluation(*ledger, entries, query);
 
     EXPECT_EQ(names(result.lines), QStringList({"2/", "3/3,00", "1/1.234,50"}));
-    EXPECT_EQ(result.lines[0].text, "(Ohne Buchungstext)");
-    EXPECT_EQ(result.lines[2].text, "zwei Zeilen");
-    EXPECT_EQ(result.lines[2].link, "0");
-    EXPECT_EQ(result.lines[2].person, "Anna");
-    EXPECT_EQ(result.lines[2].datum, "20.03.2024");
-    EXPECT_EQ(result.lines[2].category, "Auto");
+    const std::vector<output::ResultLine> lines = shown(result.lines);
+    EXPECT_EQ(lines[0].text, "(Ohne Buchungstext)");
+    EXPECT_EQ(lines[2].text, "zwei Zeilen");
+    EXPECT_EQ(lines[2].link, "0");
+    EXPECT_EQ(lines[2].person, "Anna");
+    EXPECT_EQ(lines[2].datum, "20.03.2024");
+    EXPECT_EQ(lines[2].category, "Auto");
 }
 
 TEST_F(EvaluationRunTest, BookingsOfOneDateFollowTheTextOrderOfTheirPositions) {
@@ -181,6 +189,64 @@ TEST_F(EvaluationRunTest, ABookingWithoutAValidDateStopsTheRunAndSaysSo) {
     EXPECT_EQ(result.stopReason, "'31.02.2024' ist kein gültiges Datum.");
     EXPECT_EQ(result.totalCents, 500);
     EXPECT_EQ(result.lines.size(), 1u);
+}
+
+// In a main category's mode its entries together count what "Alle Hauptkategorien"
+// counts for it, its own entry taking what is booked on it without a sub-category.
+TEST_F(EvaluationRunTest, AMainCategorysModeSumsWhatItsEntryOfAllMainCategoriesSums) {
+    book("10.01.2024", "Garten", "Anna", "", "100,00");
+    book("15.02.2024", "Garten:Teich", "Ben", "", "50,00");
+    book("20.03.2023", "Garten", "Ben", "", "30,00");
+    testing_ledger::addRecord(*ledger, {{"Beleg", "4"},
+                                        {"Datum", "05.04.2024"},
+                                        {"Kategorie", "Splittbuchung"},
+                                        {"Person", "Splitt"},
+                                        {"Aus", "32,00"},
+                                        {"Splittbuchung", QString("Anna") + E + "Erde" + E + "Garten:" + E + "20,00" + E +
+                                                              S + "Ben" + E + "Folie" + E + "Garten:Teich" + E +
+                                                              "5,00" + E + S + "Anna" + E + "Brot" + E + "Essen" + E +
+                                                              "7,00" + E}});
+    book("06.05.2024", "garten", "Anna", "", "1,94");
+    book("07.05.2024", "Gartenhaus", "Anna", "", "9,00");
+    book("08.05.2024", "Garten:Teich:Pumpe", "Ben", "", "3,00");
+    book("09.05.2024", "Garten", "Anna", "500,00", "");
+    const QStringList categories = {"Essen", "Garten", "Garten:Teich", "Garten:Teich:Pumpe", "Gartenhaus"};
+    struct Case {
+        QString period, person;
+        qint64 garten;  // also the sum of the mode "Garten"
+        qint64 own;     // of that on "Garten" itself
+    };
+    const std::vector<Case> cases = {
+        {"Aktuelles Jahr", "Alle", 17994, 12194}, {"Aktuelles Jahr", "Anna", 12194, 12194},
+        {"Aktuelles Jahr", "Ben", 5800, 0},       {"Letztes Jahr", "Alle", 3000, 3000},
+        {"Ganzer Zeitraum", "Alle", 20994, 15194}, {"1. Quartal", "Alle", 15000, 10000},
+        {"2. Quartal", "Ben", 800, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.period + " / " + c.person).toStdString());
+        query.period = output::periodFor(c.period, Today, {});
+        query.person = c.person;
+
+        query.categoryMode = output::AllMainCategories;
+        output::CategoryEntries mains = output::mainCategoryEntries(categories);
+        output::runEvaluation(*ledger, mains, query);
+        ASSERT_EQ(mains[1].name, "Garten");
+        EXPECT_EQ(mains[1].cents, c.garten);
+
+        query.categoryMode = "Garten";
+        output::CategoryEntries entries = output::subCategoryEntries(categories, "Garten");
+        const output::EvaluationResult result = output::runEvaluation(*ledger, entries, query);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].name, "Garten (ohne Unterkategorie)");
+        EXPECT_EQ(entries[0].cents, c.own);
+        EXPECT_EQ(entries[0].cents + entries[1].cents, c.garten);
+        EXPECT_EQ(result.totalCents, c.garten);
+        EXPECT_EQ(result.persons[0].cents + result.persons[1].cents, c.garten);
+        qint64 listed = 0;
+        for (const output::ResultRow& line : result.lines)
+            listed += line.cents;
+        EXPECT_EQ(listed, c.garten);  // each booking listed once
+    }
 }
 
 TEST(EvaluationTextsTest, AmountsChartRowsAndHeader) {

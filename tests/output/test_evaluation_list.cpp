@@ -112,9 +112,10 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
         // Also one the list knows only through its sub-categories.
         {"all main categories, each once", output::mainCategoryEntries(categories),
          {"Auto", "Essen", "Haus", "Hobby"}},
-        {"a main category: its sub-categories", output::subCategoryEntries(categories, "Auto"),
-         {"Tank", "Versicherung"}},
-        {"a main category without sub-categories", output::subCategoryEntries(categories, "Essen"), {}},
+        {"a main category: its own bookings, then its sub-categories", output::subCategoryEntries(categories, "Auto"),
+         {"Auto (ohne Unterkategorie)", "Tank", "Versicherung"}},
+        {"a main category without sub-categories: its own bookings", output::subCategoryEntries(categories, "Essen"),
+         {"Essen (ohne Unterkategorie)"}},
         {"chosen categories as ticked", output::chosenCategoryEntries({"Auto", "Haus:Miete"}),
          {"Auto", "Haus:Miete"}},
         {"nothing ticked", output::chosenCategoryEntries({}), {}},
@@ -126,7 +127,7 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
          {"Auto", CafeDecomposed}},
         {"a main category: its sub-categories under any spelling of it, each once",
          output::subCategoryEntries({"Auto:Tank", "auto:Öl", "Auto:Tank:Super", "Autobahn:Maut"}, "Auto"),
-         {"Tank", "Öl"}},
+         {"Auto (ohne Unterkategorie)", "Tank", "Öl"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +138,7 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
 // What the category list takes for one name, the category test takes for one: letter
 // case and Unicode form aside, the texts must agree.
 TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
+    const QString Own = "(own)";
     struct Case {
         QString mode, entry, category;
         bool belongs;
@@ -165,10 +167,23 @@ TEST(CategoryEntriesTest, CategoryTestComparesAsTheCategoryListByMode) {
         {"Auswahl...", CafeDecomposed, Cafe, true},
         {"Auswahl...", "Auto:Tank", "auto:tank", true},
         {"Auswahl...", "Auto:Tank", "Auto :Tank", false},
+        {"Auto", "Tank", "Auto:Tank:Super", true},  // as "Alle Hauptkategorien" counts it for Auto
+        {"Auto", "Tank", "Auto:Tank:", true},
+        // The main category's own entry: what is booked on it without a sub-category.
+        {"Auto", Own, "Auto", true},
+        {"Auto", Own, "Auto:", true},  // a split part's main category with an empty sub-category
+        {"Auto", Own, "auto", true},
+        {"Auto", Own, "Auto::x", true},
+        {"Auto", Own, "Auto:Tank", false},
+        {"Auto", Own, "Autobahn", false},
+        {"Auto", Own, "Haus", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.mode + " / " + c.entry + " / " + c.category).toStdString());
-        output::EntryFinder finder({{c.entry}}, c.mode);
+        const output::CategoryEntries entries =
+            c.entry == Own ? output::subCategoryEntries({}, c.mode) : output::CategoryEntries{{c.entry}};
+        ASSERT_EQ(entries.size(), 1u);
+        output::EntryFinder finder(entries, c.mode);
         EXPECT_EQ(finder.entriesOf(c.category), c.belongs ? std::vector<size_t>{0} : std::vector<size_t>{});
     }
 }

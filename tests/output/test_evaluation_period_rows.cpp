@@ -40,8 +40,10 @@ protected:
         query.period = {first, last};
         output::CategoryEntries entries = output::chosenCategoryEntries({"Auto"});
         QStringList result;
-        for (const output::ResultLine& line : output::runEvaluation(*ledger, entries, query).lines)
+        for (const output::ResultRow& row : output::runEvaluation(*ledger, entries, query).lines) {
+            const output::ResultLine line = output::resultLine(*ledger, row);
             result << line.beleg + "/" + line.amount;
+        }
         return result;
     }
 
@@ -119,7 +121,7 @@ TEST_F(EvaluationPeriodRowsTest, RememberedResultServesOnlyTheSameLedgerStateAnd
     entries[0].cents = 0;
     const auto again = cache.run(*ledger, entries, query);
     EXPECT_TRUE(again.repeated);
-    EXPECT_EQ(again.result.totalCents, 1200);
+    EXPECT_EQ(again.result->totalCents, 1200);
     EXPECT_EQ(entries[0].cents, 500);  // the entries get their sums back
 
     struct Change {
@@ -143,7 +145,7 @@ TEST_F(EvaluationPeriodRowsTest, RememberedResultServesOnlyTheSameLedgerStateAnd
         c.change();
         const auto run = cache.run(*ledger, entries, query);
         EXPECT_FALSE(run.repeated);
-        EXPECT_EQ(run.result.totalCents, c.total);
+        EXPECT_EQ(run.result->totalCents, c.total);
     }
 }
 
