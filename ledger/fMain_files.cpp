@@ -163,6 +163,7 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     } catch (const std::length_error&) {
+        // More rows than a container can count: no memory would hold them either.
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     }
