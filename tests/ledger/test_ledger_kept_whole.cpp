@@ -5,10 +5,12 @@
 #include <QByteArrayList>
 #include <QHeaderView>
 #include <algorithm>
+#include <numeric>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "ledger/booking_grid_model.h"
+#include "ledger/fBeleg.h"
 #include "ledger_rows.h"
 #include "platform/guard.h"
 #include "store/data.h"
@@ -222,6 +224,63 @@ TEST_F(LedgerKeptWhole, ACommandWhoseIndexDoesNotFitChangesNothing) {
         EXPECT_EQ(fileBytes(defaultLedgerPath()), file);
         EXPECT_FALSE(store::ChangesOnlyInMemory);
     }
+}
+
+// A booking that runs out of memory at any of its large steps (the new row, its place in
+// the index, the date order, the balances, the rebuilt index, the save): the booking is
+// either made or not, and rows, index and grid always agree with each other and show it.
+TEST_F(LedgerKeptWhole, ABookingThatRunsOutOfMemoryAtAnyStepLeavesRowsIndexAndGridInStep) {
+    std::vector<Booking> bookings;
+    for (int i = 0; i < 10'000; ++i)
+        bookings.push_back({{"Beleg", QString::number(i + 1)},
+                            {"Datum", QString("%1.05.2024").arg(i % 28 + 1, 2, 10, QChar('0'))},
+                            {"Buchungstext", QString("Posten %1").arg(i)},
+                            {"Aus", "1,00"},
+                            {"ID", QString::number(i + 1)}});
+    ASSERT_TRUE(saveLedger(defaultLedgerPath(), bookings));
+    ledger::TFrm_Main& w = createMainWindow();
+    interaction().allowMessage(MessageKind::Error, platform::OutOfMemoryMessage);
+    interaction().allowMessage(MessageKind::Error, "konnte nicht gespeichert werden");
+
+    int step = 1;
+    int booked = 0;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        const qint64 rowsBefore = store::BookingList->DataList.size();
+        bool failed = false;
+        // Armed for OK alone: the dialog's own drawing is Qt's.
+        interaction().expectModal(
+            [&](QDialog& shown) {
+                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+                dialog.edBuchung->setPlainText(QString("Bäcker %1").arg(step));
+                dialog.edBetrag->setText("5");
+                FailingAllocation fault(Large, step);
+                dialog.bnOK->click();
+                failed = fault.failed() > 0;
+                return int(platform::mrCancel);  // left open by the memory box: closed
+            },
+            "TF_Beleg");
+        w.sbOut->click();
+        const qint64 rows = store::BookingList->DataList.size();
+        EXPECT_TRUE(rows == rowsBefore || rows == rowsBefore + 1);
+        booked += int(rows - rowsBefore);
+        // Every record once in the index, and the grid as long as both.
+        std::vector<qint64> indexed;
+        for (const store::RowIndexEntry& entry : store::RowIndex.entries)
+            indexed.push_back(entry.row);
+        std::sort(indexed.begin(), indexed.end());
+        std::vector<qint64> all(static_cast<size_t>(rows));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(indexed, all);
+        EXPECT_EQ(w.sgBill->model()->rowCount(), rows);
+        EXPECT_TRUE(gridShows(QString("Bäcker %1").arg(step)) == (rows > rowsBefore));
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(step, 3) << "the booking has few large steps";
+    // What is in memory reaches the file with the next save.
+    w.Speichern1->trigger();
+    EXPECT_EQ(fileBytes(defaultLedgerPath()).count("Bäcker"), booked);
 }
 
 }  // namespace
