@@ -157,7 +157,13 @@ bool TF_Beleg::AddBillData() {
         m_storedId = id;
         list.DataList.append(line);
         if (m_main) {
-            m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
+            try {
+                m_main->AddToIndex(store::SortField, list.DataList.size() - 1);
+            } catch (...) {
+                // The dialog stays open for another OK: that must not add the booking twice.
+                list.DataList.removeLast();
+                throw;
+            }
             m_main->UpdateRowCount();
         }
     });

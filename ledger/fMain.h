@@ -95,10 +95,11 @@ public:
     void AddFirst();
     void CheckCSV_StdHeaders(const QString& fld);
     // Reads FileName into BookingList and makes it the open ledger with every standard
-    // field defined and its categories in CategoryList (the list file is not written);
-    // false, with the open ledger untouched, when the reader refuses it or the file
-    // cannot be read (the user is told which).
-    bool ReadLedgerFile(const QString& FileName);
+    // field defined, its index built for SortName, its balances and highest ID taken and
+    // its categories in CategoryList (the list file is not written); false, with the
+    // open ledger untouched, when the reader refuses it, the file cannot be read or the
+    // memory does not hold it (the user is told which).
+    bool ReadLedgerFile(const QString& FileName, const QString& SortName);
 
     // --- Categories and payees (fMain_categories.cpp) ---
     // Fills CategoryList from its files and shows the file's path in pnKatFileName.
@@ -188,7 +189,8 @@ private:
     void bind(QAction* action, void (TFrm_Main::*handler)());
     void bind(QAbstractButton* button, void (TFrm_Main::*handler)());
     void showView(int page, QToolButton* button);
-    void openLastLedger();
+    // True when the last ledger was read, its index and balances with it.
+    bool openLastLedger();
     void enterNoLedgerState();
     // A file the reader did not take: a wrong format, or one that cannot be read now,
     // which stays in the recent files to be tried again. `knownReason` names why, when
@@ -200,6 +202,8 @@ private:
     bool mayLeaveLedger();
     // "Speichern unter": true when the ledger was written and is continued there.
     bool saveLedgerAs();
+    // The balance and period labels for a balance pass's result.
+    void showBalances(const QDate& today, const Balances& balances);
     int gridRowCount() const;
     int selectedGridRow() const;
     void selectGridRow(int row);

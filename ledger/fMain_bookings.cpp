@@ -4,6 +4,7 @@
 #include "ledger/categories.h"
 #include "ledger/fBeleg.h"
 #include "ledger/fMain.h"
+#include "ledger/row_index_build.h"
 #include "ledger/split_parts.h"
 #include "platform/formats.h"
 #include "platform/guard.h"
@@ -120,13 +121,14 @@ void TFrm_Main::sbDeleteClick() {
     if (!platform::askYesNo(this, QStringLiteral("Wollen Sie die gewählte Buchung wirklich löschen?"),
                             platform::QuestionIcon::Question, platform::DefaultButton::No))
         return;
+    // The index without the booking is made first: should the memory not hold it, the
+    // memory box says so and the booking, the index and the grid stay as they were.
+    store::TRowIndex remaining = indexWithoutRecord(store::RowIndex, record);
     store::BookingList->DataList.removeAt(record);
-    // Should the memory not hold the new index, the deletion is still written below.
-    platform::guarded(this, [this] {
-        SetSortedList(store::SortField);
-        UpdateRowCount();
-        CalcMoney();
-    });
+    store::RowIndex.swap(remaining);
+    UpdateRowCount();
+    // Should the memory not hold the balance pass, the deletion is still written below.
+    platform::guarded(this, [this] { CalcMoney(); });
     // After the balance pass, so the file holds the balances without the booking. A
     // failed write is reported there; the deletion stays in memory for the next save.
     store::SaveData(store::CurrentFileName, this);

@@ -9,7 +9,9 @@
 #include "ledger/balances.h"
 #include "ledger/booking_record.h"
 #include "ledger/ledger_file_setup.h"
+#include "ledger/ledger_load.h"
 #include "ledger/recent_files.h"
+#include "ledger/row_index_build.h"
 #include "platform/file_failure.h"
 #include "platform/file_identity.h"
 #include "platform/file_stamp.h"
@@ -123,19 +125,21 @@ void TFrm_Main::Neu1Click()
     created.NewcsvList(store::StdFieldNames);
     created.DataList.append(openingBookingLine(created, id, today));
     writeBalances(created, computeBalances(created, today).running);
+    store::TRowIndex index;
+    addToRowIndex(index, created, store::SortField, 0);
     if (!created.SavecsvFile(name)) {
         platform::showError(this, notCreatedMessage(name, platform::writeFailure(name)));
         return;
     }
 
+    // Ledger, index and name switch together, without allocating.
     store::MaxID = id;
-    *store::BookingList = std::move(created);
-    store::RowIndex.clear();
-    AddToIndex(store::SortField, 0);
+    store::BookingList->swap(created);
+    store::RowIndex.swap(index);
+    store::CurrentFileName = name;
     UpdateRowCount();
     RefreshGrid();
     selectGridRow(0);
-    store::CurrentFileName = name;
     store::ChangesOnlyInMemory = false;
     m_lastFileToRetry.clear();
     setWindowTitle(MainCaption);
@@ -145,14 +149,21 @@ void TFrm_Main::Neu1Click()
     showLedgerStatus();
 }
 
-bool TFrm_Main::ReadLedgerFile(const QString& FileName)
+bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
 {
+    const QDate today = platform::ui().today();
+    auto loaded = std::make_unique<LoadedLedger>();
     bool read = false;
     try {
-        read = store::BookingList->ReadcsvFile(FileName, store::StdFieldNames);
+        read = loadLedger(*loaded, FileName, SortName, today);
     } catch (const std::bad_alloc&) {
-        // Within the limit when it was asked, yet the memory ran out meanwhile: the
-        // open ledger stays as it was, and this one is kept to be tried again.
+        // Within the limit when it was asked, yet the memory ran out meanwhile: built
+        // apart, the new ledger never touched the open one, which stays as it was, and
+        // this one is kept to be tried again.
+        reportUnreadLedger(FileName, platform::OutOfMemoryReason);
+        return false;
+    } catch (const std::length_error&) {
+        // More rows than a container can count: no memory would hold them either.
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     }
@@ -160,11 +171,19 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName)
         reportUnreadLedger(FileName);
         return false;
     }
+    // Taken in whole, nothing here allocates; the old ledger's memory goes with `loaded`.
+    store::BookingList->swap(loaded->list);
+    store::RowIndex.swap(loaded->index);
+    const Balances balances = std::move(loaded->balances);
+    loaded.reset();
     // The name first: a missing field is saved into the file just read, never into
     // the ledger that was open before.
     store::CurrentFileName = FileName;
     store::ChangesOnlyInMemory = false;
     m_lastFileToRetry.clear();
+    UpdateMaxID();
+    UpdateRowCount();
+    showBalances(today, balances);
     // This program ends every line with a line break: a file without one was cut short.
     if (!platform::endsWithLineBreak(FileName))
         platform::showWarning(this, cutOffMessage(*store::BookingList));
@@ -215,13 +234,9 @@ void TFrm_Main::mnu_OpenClick()
     const QString file = platform::ui().getOpenFileName(ledgerFileRequest(this, QStringLiteral("Öffnen")));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    if (ReadLedgerFile(file)) {
-        // An opened ledger shows in date order; the arrow moves there with it.
+    // An opened ledger shows in date order; the arrow moves there with it.
+    if (ReadLedgerFile(file, QStringLiteral("Datum"))) {
         store::SortField = QStringLiteral("Datum");
-        SetSortedList(store::SortField);
-        UpdateRowCount();
-        UpdateMaxID();
-        CalcMoney();
         showFileSize();
         sgBillCellClick(-1, 0);
         HandleReopenMenu(store::CurrentFileName);
@@ -238,12 +253,8 @@ void TFrm_Main::mnu_ReopenClick(QAction* Sender)
     const QString name = recentItemPath(Sender->text());
     if (!QFileInfo::exists(name) || !mayLeaveLedger())
         return;
-    if (ReadLedgerFile(name)) {
+    if (ReadLedgerFile(name, store::SortField)) {
         HandleReopenMenu(store::CurrentFileName);
-        SetSortedList(store::SortField);
-        UpdateRowCount();
-        UpdateMaxID();
-        CalcMoney();
         showFileSize();
         EnableDisableButtons(true);
         sgBillCellClick(-1, 0);
@@ -292,11 +303,14 @@ void TFrm_Main::Schliessen1Click()
 {
     if (!mayLeaveLedger())
         return;
+    // The empty ledger is made first: should that fail, the open one stays open, whole.
+    store::TcsvList empty(store::FieldSeparator, store::ValueSeparator);
+    empty.NewcsvList(store::StdFieldNames);
+    store::BookingList->swap(empty);
     store::RowIndex.clear();
-    store::BookingList->NewcsvList(store::StdFieldNames);
+    store::CurrentFileName.clear();
     UpdateRowCount();
     RefreshGrid();
-    store::CurrentFileName.clear();
     store::ChangesOnlyInMemory = false;
     m_lastFileToRetry.clear();
     setWindowTitle(MainCaption);

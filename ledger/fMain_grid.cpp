@@ -44,7 +44,10 @@ void TFrm_Main::InitGrid()
 
 void TFrm_Main::SetSortedList(const QString& SortName)
 {
-    buildRowIndex(store::RowIndex, *store::BookingList, SortName);
+    // Built apart: memory that runs out on the way leaves the index the grid shows.
+    store::TRowIndex index;
+    buildRowIndex(index, *store::BookingList, SortName);
+    store::RowIndex.swap(index);
 }
 
 void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx)
@@ -55,7 +58,11 @@ void TFrm_Main::AddToIndex(const QString& SortName, qint64 Idx)
 void TFrm_Main::SortDataList(qint64 changedRow)
 {
     store::TcsvList& list = *store::BookingList;
-    list.DataList.reorder(dateOrderOfSortedRows(list, {}, changedRow));
+    const std::vector<qint64> order = dateOrderOfSortedRows(list, {}, changedRow);
+    // The index follows its records, so it stays whole should its rebuild fail later.
+    store::TRowIndex moved = reorderedIndex(store::RowIndex, order);
+    list.DataList.reorder(order);
+    store::RowIndex.swap(moved);
 }
 
 void TFrm_Main::CalcMoney(RowOrder rows)
@@ -63,7 +70,11 @@ void TFrm_Main::CalcMoney(RowOrder rows)
     const QDate today = platform::ui().today();
     const Balances balances = computeBalances(*store::BookingList, today, rows);
     writeBalances(*store::BookingList, balances.running);
+    showBalances(today, balances);
+}
 
+void TFrm_Main::showBalances(const QDate& today, const Balances& balances)
+{
     platform::showSignColour(lbBestand, balances.current < 0);
     lbBestand->setText(balanceLabelText(today, balances.current, store::CurrencySymbol));
     store::CurrentBalance = balances.current;
@@ -82,11 +93,12 @@ QString TFrm_Main::sgBillGetValue(int ACol, int ARow) const
 void TFrm_Main::sgBillHeaderClick(int Column)
 {
     const QString field = sgBill->model()->headerData(Column, Qt::Horizontal).toString();
+    // The arrow moves only with an index built for it.
+    SetSortedList(field);
     if (field != store::SortField)
         store::SortField = field;
     else
         store::DownSort = !store::DownSort;
-    SetSortedList(store::SortField);
     RefreshGrid();
 }
 

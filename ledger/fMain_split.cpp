@@ -47,9 +47,15 @@ void TFrm_Main::SaveNewSplitBooking(const TF_Splittbuchung& Dialog) {
     ++store::MaxID;
     const QString id = QString::number(store::MaxID);
     list.DataList.append(buildSplitRecord(list, Dialog.Booking(), id));
+    try {
+        AddToIndex(store::SortField, list.DataList.size() - 1);
+    } catch (...) {
+        // A row the index lacks would never show: without room for it, no booking.
+        list.DataList.removeLast();
+        throw;
+    }
     // Should the memory not hold the re-sort, the booking is still written below.
     platform::guarded(this, [&] {
-        AddToIndex(store::SortField, list.DataList.size() - 1);
         SortDataList(list.DataList.size() - 1);
         SetSortedList(store::SortField);
         CalcMoney(RowOrder::ByDate);

@@ -84,19 +84,19 @@ void TFrm_Main::FormCreate() {
             folder = store::DataDir;
         store::CurrentFileName = store::IncludeTrailingSlash(folder) + DefaultLedgerName;
     }
-    openLastLedger();
-
     store::DownSort = settings.readBool(QStringLiteral("Sort"), QStringLiteral("DownSort"), true);
     store::RestoreLastLine = settings.readBool(QStringLiteral("Optionen"), QStringLiteral("RestoreLastLine"), false);
     if (store::RestoreLastLine) {
         store::LastLine = settings.readInteger(QStringLiteral("Optionen"), QStringLiteral("LastLine"), 0);
         store::LastTopLine = settings.readInteger(QStringLiteral("Optionen"), QStringLiteral("LastTopLine"), 0);
     }
+    // Read first, so that the ledger is indexed for it as it is read.
     store::SortField = settings.readString(QStringLiteral("Sort"), QStringLiteral("SortBy"), QStringLiteral("Datum"));
-    SetSortedList(store::SortField);
-    UpdateRowCount();
-
-    CalcMoney();
+    if (!openLastLedger()) {
+        SetSortedList(store::SortField);
+        UpdateRowCount();
+        CalcMoney();
+    }
     RemoveEmptyCategories();
     showFileSize();
 
@@ -104,19 +104,18 @@ void TFrm_Main::FormCreate() {
     ApplyStyle(store::StyleFile);
 }
 
-void TFrm_Main::openLastLedger() {
+bool TFrm_Main::openLastLedger() {
     store::ChangesOnlyInMemory = false;
     const QString file = store::CurrentFileName;
     if (QFileInfo::exists(file)) {
         // None is open until the file is read: one that cannot be read is kept for the next start.
         store::CurrentFileName.clear();
-        if (ReadLedgerFile(file))
-            UpdateMaxID();
-        else
+        const bool read = ReadLedgerFile(file, store::SortField);
+        if (!read)
             enterNoLedgerState();
         setWindowTitle(MainCaption);
         osb2->setText(store::CurrentFileName);
-        return;
+        return read;
     }
     // A missing ledger is started new under that name; the first saved change writes it,
     // unless a file has come there meanwhile (a drive mounted late, a synchronised folder):
@@ -124,6 +123,7 @@ void TFrm_Main::openLastLedger() {
     osb2->setText(file);
     store::BookingList->NewcsvList(store::StdFieldNames);
     AddFirst();
+    return false;
 }
 
 void TFrm_Main::enterNoLedgerState() {

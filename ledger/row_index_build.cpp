@@ -199,6 +199,33 @@ void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const Q
         index.entries.push_back({row});
 }
 
+store::TRowIndex reorderedIndex(const store::TRowIndex& index, const std::vector<qint64>& order)
+{
+    std::vector<qint64> placeOf(order.size(), -1);
+    for (size_t place = 0; place < order.size(); ++place) {
+        if (order[place] >= 0 && size_t(order[place]) < placeOf.size())
+            placeOf[size_t(order[place])] = qint64(place);
+    }
+    store::TRowIndex moved;
+    moved.entries.reserve(index.entries.size());
+    for (const store::RowIndexEntry& entry : index.entries) {
+        if (entry.row >= 0 && size_t(entry.row) < placeOf.size() && placeOf[size_t(entry.row)] >= 0)
+            moved.entries.push_back({placeOf[size_t(entry.row)]});
+    }
+    return moved;
+}
+
+store::TRowIndex indexWithoutRecord(const store::TRowIndex& index, qint64 row)
+{
+    store::TRowIndex remaining;
+    remaining.entries.reserve(index.entries.size());
+    for (const store::RowIndexEntry& entry : index.entries) {
+        if (entry.row != row)
+            remaining.entries.push_back({entry.row > row ? entry.row - 1 : entry.row});
+    }
+    return remaining;
+}
+
 void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row)
 {
     const SortKeyWriter writer(list, field);

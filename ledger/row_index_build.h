@@ -21,6 +21,14 @@ namespace ledger {
 // would leave it, built with precomputed collation keys and one stable sort.
 void buildRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field);
 
+// The index after the records were put in `order` (as DataList.reorder does): every
+// entry follows its record to its new place; entries of records not in `order` go.
+store::TRowIndex reorderedIndex(const store::TRowIndex& index, const std::vector<qint64>& order);
+
+// The index after record `row` was removed: its entry goes, the later records' move up
+// by one. The same index a rebuild gives, as the others keep their order.
+store::TRowIndex indexWithoutRecord(const store::TRowIndex& index, qint64 row);
+
 // Inserts the key of record `row` before every equal key.
 void addToRowIndex(store::TRowIndex& index, const store::TcsvList& list, const QString& field, qint64 row);
 

@@ -12,6 +12,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/file_write.h"
+#include "platform/guard.h"
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ QString whyNotRead(int error) {
     case EISDIR: return QStringLiteral("Unter diesem Namen steht ein Ordner, keine Datei.");
     case ENOENT: return QStringLiteral("Sie ist nicht mehr vorhanden.");
     case EIO: return QStringLiteral("Der Datenträger meldet einen Lesefehler.");
+    case ENOMEM: return OutOfMemoryReason;
     default: return systemSays(error);
     }
 }

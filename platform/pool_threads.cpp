@@ -9,6 +9,14 @@
 
 namespace platform {
 
+namespace {
+
+// A thread starts in well under a millisecond; one that has not started by then never
+// will (the system refused it, and Qt only warns).
+constexpr int StartWaitMs = 2000;
+
+}  // namespace
+
 void startPoolThreadsUnderAddressSpaceLimit() {
     if (!addressSpaceLimited())
         return;
@@ -22,13 +30,19 @@ void startPoolThreadsUnderAddressSpaceLimit() {
     // Each job holds its thread until all are running, so each gets a thread of its own.
     const auto started = std::make_shared<QSemaphore>();
     const auto allStarted = std::make_shared<QSemaphore>();
-    for (int i = 0; i < threads; ++i)
-        pool->start([started, allStarted] {
-            started->release();
-            allStarted->acquire();
-        });
-    started->acquire(threads);
-    allStarted->release(threads);
+    int queued = 0;
+    try {
+        for (; queued < threads; ++queued)
+            pool->start([started, allStarted] {
+                started->release();
+                allStarted->acquire();
+            });
+    } catch (const std::bad_alloc&) {
+        // The jobs queued so far are waited for; the pool starts others when it can.
+    }
+    // Bounded: a thread the system would not start leaves its job waiting for good.
+    started->tryAcquire(queued, StartWaitMs);
+    allStarted->release(queued);
 }
 
 }  // namespace platform

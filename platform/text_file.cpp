@@ -143,11 +143,14 @@ QStringList decodeLines(QByteArrayView bytes, size_t parts) {
     forEachPart(parts, [&](size_t part) {
         partLines[part] = decodeLinesSerially(QByteArrayView(cuts[part], cuts[part + 1]));
     });
-    QStringList lines = std::move(partLines[0]);
+    // Reserved while empty: Qt's reserve of a list that holds lines writes through a null
+    // pointer when the memory runs out, while an empty one only stays unreserved, and the
+    // appends then take the room or throw std::bad_alloc.
+    QStringList lines;
     lines.reserve(std::accumulate(partLines.begin(), partLines.end(), qsizetype(0),
                                   [](qsizetype sum, const QStringList& part) { return sum + part.size(); }));
-    for (size_t part = 1; part < parts; ++part)
-        lines.append(std::move(partLines[part]));
+    for (QStringList& part : partLines)
+        lines.append(std::move(part));
     return lines;
 }
 
@@ -207,7 +210,9 @@ std::optional<QByteArray> readFileBytes(const QString& path, qint64 limit) {
         }
         bytes.truncate(got);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;  // the memory is taken by others: not read, as a file too large
+        // The memory is taken by others: not read, and the reason named as such.
+        rememberReadError(path, ENOMEM);
+        return std::nullopt;
     }
     if (state)
         rememberFileStamp(path, *state, bytes, FileStampOf::Read);

@@ -315,11 +315,18 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
 
     // Parse into a list of its own, so a failure cannot leave this one half-filled.
     // Without a data marker every line is header: the file's lines are all kept.
+    // The lines are moved, not copied: Qt's copy of a part of a list (mid, sliced) writes
+    // through a null pointer when the memory runs out, where an append throws.
     QStringList fileRows = std::move(*lines);
     TcsvList parsed(tr1, tr2);
     const qsizetype marker = fileRows.indexOf(DataMarker);
-    parsed.OrgList = marker < 0 ? fileRows : fileRows.mid(0, marker);
-    fileRows = marker < 0 ? QStringList() : fileRows.sliced(marker + 1);
+    if (marker < 0) {
+        parsed.OrgList.swap(fileRows);
+    } else {
+        for (qsizetype line = 0; line < marker; ++line)
+            parsed.OrgList.append(fileRows.at(line));
+        fileRows.remove(0, marker + 1);
+    }
     parsed.readFieldDefinitions();
     if (!standard.isEmpty())
         parsed.addMissingStandardFields(standard);
@@ -327,18 +334,33 @@ bool TcsvList::ReadcsvFile(const QString& fName, const QString& standard)
                                                    QStringLiteral("TableFilter"));
     parsed.slFilter = platform::splitLines(QString(filter).replace(QChar(0x0002), u'\n'));
 
-    OrgList = std::move(parsed.OrgList);
-    Fieldlist = std::move(parsed.Fieldlist);
-    slFilter = std::move(parsed.slFilter);
-    sortList.clear();
-    invalidateFieldCache();
-    // The definitions first, so that every row is read once, for them.
-    DataList.clear();
-    refreshFieldCache();
-    DataList = std::move(fileRows);
+    // The rows are typed for the definitions just read, still apart from this list.
+    parsed.refreshFieldCache();
+    parsed.DataList = std::move(fileRows);
     // A blank line (a text editor's last line, say) is no booking.
-    DataList.removeBlankRows();
+    parsed.DataList.removeBlankRows();
+    swap(parsed);
+    m_changeCount = nextChangeStamp();
     return true;
+}
+
+void TcsvList::swap(TcsvList& other) noexcept
+{
+    TVHeader.swap(other.TVHeader);
+    DataList.swap(other.DataList);
+    OrgList.swap(other.OrgList);
+    sortList.swap(other.sortList);
+    SortList2.swap(other.SortList2);
+    Fieldlist.swap(other.Fieldlist);
+    std::swap(Datalistpos, other.Datalistpos);
+    std::swap(tr1, other.tr1);
+    std::swap(tr2, other.tr2);
+    slFilter.swap(other.slFilter);
+    m_keyCache.swap(other.m_keyCache);
+    m_nameCache.swap(other.m_nameCache);
+    std::swap(m_cachedDefinitions, other.m_cachedDefinitions);
+    std::swap(m_cacheValid, other.m_cacheValid);
+    std::swap(m_changeCount, other.m_changeCount);
 }
 
 void TcsvList::readFieldDefinitions()

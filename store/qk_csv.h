@@ -50,8 +50,12 @@ public:
     // True when the file was accepted; a refused, missing or unreadable file leaves the
     // list exactly as it was. A file with the magic line but no data marker is read as
     // a ledger without rows (all its lines kept as header). Blank lines among the rows
-    // are dropped: they are no bookings, and a save does not write them back. Never throws.
+    // are dropped: they are no bookings, and a save does not write them back. The file
+    // is read into a list of its own, rows typed and all, and taken in whole: memory
+    // that runs out throws std::bad_alloc with the list as it was.
     bool ReadcsvFile(const QString& fName, const QString& standard);
+    // Everything the lists hold, exchanged whole, without allocating.
+    void swap(TcsvList& other) noexcept;
     // Atomic write with one retry after 2 s (user commands held back meanwhile); true
     // only when the file was written. An empty name fails at once.
     bool SavecsvFile(const QString& fname);

@@ -17,6 +17,8 @@ public:
 
     qint64 count() const { return qint64(entries.size()); }
     void clear() { entries.clear(); }
+    // An index built apart takes this one's place without allocating.
+    void swap(TRowIndex& other) noexcept { entries.swap(other.entries); }
     qint64 rowAt(qint64 position) const { return entries.at(size_t(position)).row; }
 };
 

@@ -177,6 +177,14 @@ void NameTable::clear()
     m_uses.assign(1, 0);
 }
 
+void NameTable::swap(NameTable& other) noexcept
+{
+    // The ids' views point into the names' texts, which stay where they are.
+    m_names.swap(other.m_names);
+    m_uses.swap(other.m_uses);
+    m_ids.swap(other.m_ids);
+}
+
 RowList& RowList::operator=(const RowList& other)
 {
     if (this != &other)
@@ -201,10 +209,42 @@ RowList& RowList::operator=(const QStringList& rows)
 
 RowList& RowList::operator=(QStringList&& rows)
 {
-    m_rows = std::move(rows);
+    RowList fresh;
+    fresh.m_fields = m_fields;
+    fresh.m_rows = std::move(rows);
+    takeDerived(fresh);
+    m_rows.swap(fresh.m_rows);
     m_changes = nextChangeStamp();
-    deriveAll();
     return *this;
+}
+
+void RowList::takeDerived(RowList& fresh) const
+{
+    fresh.deriveAll();
+    // Nothing below allocates: the list is whole before and after.
+    m_facts.swap(fresh.m_facts);
+    m_spans.swap(fresh.m_spans);
+    std::swap(m_deadSpans, fresh.m_deadSpans);
+    m_categories.swap(fresh.m_categories);
+    m_persons.swap(fresh.m_persons);
+    std::swap(m_highestBeleg, fresh.m_highestBeleg);
+    std::swap(m_highestId, fresh.m_highestId);
+    std::swap(m_blankRows, fresh.m_blankRows);
+}
+
+void RowList::swap(RowList& other) noexcept
+{
+    m_rows.swap(other.m_rows);
+    m_facts.swap(other.m_facts);
+    m_spans.swap(other.m_spans);
+    std::swap(m_deadSpans, other.m_deadSpans);
+    std::swap(m_fields, other.m_fields);
+    m_categories.swap(other.m_categories);
+    m_persons.swap(other.m_persons);
+    std::swap(m_highestBeleg, other.m_highestBeleg);
+    std::swap(m_highestId, other.m_highestId);
+    std::swap(m_blankRows, other.m_blankRows);
+    std::swap(m_changes, other.m_changes);
 }
 
 void RowList::deriveAll() const
@@ -222,8 +262,10 @@ void RowList::deriveAll() const
         deriveInParts(parts);
         return;
     }
-    for (qsizetype row = 0; row < m_rows.size(); ++row)
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
         derive(m_facts[size_t(row)], m_rows.at(row));
+        countIn(m_facts[size_t(row)]);
+    }
 }
 
 void RowList::deriveInParts(size_t parts) const
@@ -274,7 +316,6 @@ void RowList::derive(Facts& facts, const QString& row) const
 {
     locate(facts, row, m_spans);
     type(facts, row, Tables{m_spans, m_categories, m_persons});
-    countIn(facts);
 }
 
 void RowList::locate(Facts& facts, const QString& row, std::vector<quint32>& spans) const
@@ -450,8 +491,11 @@ void RowList::setTypedFields(const TypedFields& fields) const
         && same(fields.beleg, m_fields.beleg) && same(fields.id, m_fields.id)
         && same(fields.bestand, m_fields.bestand))
         return;
-    m_fields = fields;
-    deriveAll();
+    RowList fresh;
+    fresh.m_fields = fields;
+    fresh.m_rows = m_rows;  // shared, not copied
+    takeDerived(fresh);
+    std::swap(m_fields, fresh.m_fields);
 }
 
 void RowList::compactSpans() const
@@ -461,7 +505,11 @@ void RowList::compactSpans() const
     if (m_deadSpans * 2 <= m_spans.size())
         return;
     std::vector<quint32> live;
-    live.reserve(m_spans.size() - m_deadSpans);
+    try {
+        live.reserve(m_spans.size() - m_deadSpans);
+    } catch (const std::bad_alloc&) {
+        return;  // only room is lost; the next change tries again
+    }
     for (Facts& facts : m_facts) {
         const auto begin = m_spans.begin() + facts.spanStart;
         facts.spanStart = quint32(live.size());
@@ -481,6 +529,7 @@ void RowList::insert(qsizetype position, const QString& row)
     derive(facts, row);
     m_rows.insert(position, row);
     m_facts.insert(m_facts.begin() + position, facts);
+    countIn(facts);
     m_changes = nextChangeStamp();
 }
 
@@ -493,18 +542,22 @@ void RowList::append(const QStringList& rows)
 
 void RowList::replace(qsizetype row, const QString& text)
 {
-    Facts& facts = m_facts[size_t(row)];
-    countOut(facts);
-    m_rows[row] = text;
-    derive(facts, m_rows.at(row));
+    // Everything that allocates comes first: memory that runs out leaves the row as it was.
+    Facts facts;
+    derive(facts, text);
+    QString& stored = m_rows[row];
+    countOut(m_facts[size_t(row)]);
+    stored = text;
+    m_facts[size_t(row)] = facts;
+    countIn(facts);
     m_changes = nextChangeStamp();
     compactSpans();
 }
 
 void RowList::removeAt(qsizetype row)
 {
+    m_rows.removeAt(row);  // first: it may need memory of its own, when the rows are shared
     countOut(m_facts[size_t(row)]);
-    m_rows.removeAt(row);
     m_facts.erase(m_facts.begin() + row);
     m_changes = nextChangeStamp();
     compactSpans();

@@ -64,6 +64,7 @@ public:
     qint64 uses(quint32 id) const { return m_uses.at(id); }
     void use(quint32 id, qint64 delta) { m_uses[id] += delta; }
     void clear();
+    void swap(NameTable& other) noexcept;
 
 private:
     std::vector<QString> m_names;  // QString data does not move when the vector grows
@@ -83,7 +84,7 @@ public:
     RowList(const RowList& other) : m_fields(other.m_fields) { *this = other.m_rows; }
     RowList(RowList&&) noexcept = default;
     // Assigned rows are typed for this list's fields, which its owner set, and count as
-    // a change now.
+    // a change now. Memory that runs out while they are typed leaves the list as it was.
     RowList& operator=(const RowList& other);
     RowList& operator=(RowList&& other);
     RowList& operator=(const QStringList& rows);
@@ -135,6 +136,9 @@ public:
     // Removes the rows that hold nothing but blanks, the empty ones included; the others
     // keep their order. Costs nothing when there are none.
     void removeBlankRows();
+    // Rows, fields and everything derived, exchanged whole: a list built apart goes in
+    // at once.
+    void swap(RowList& other) noexcept;
 
     // The stamp of the last change of the rows (see nextChangeStamp).
     quint64 changeCount() const { return m_changes; }
@@ -143,7 +147,8 @@ public:
     QStringView value(qint64 row, const FieldKey& key) const;
 
     // Tells the list which fields the typed values come from; rederives them all when
-    // that changed. Called by the record list whenever its definitions may have changed.
+    // that changed, apart, so that memory running out leaves the list as it was. Called
+    // by the record list whenever its definitions may have changed.
     void setTypedFields(const TypedFields& fields) const;
 
     // Typed values, valid for the fields last set (see TcsvList's accessors).
@@ -211,9 +216,12 @@ private:
         NameTable& persons;
     };
 
+    // Derives every row of `fresh`, a list of its own, and takes the result in: this list
+    // changes only once all is derived.
+    void takeDerived(RowList& fresh) const;
     void deriveAll() const;
     void deriveInParts(size_t parts) const;
-    // Places, typed values and counts of one row, in the list's own tables.
+    // Places and typed values of one row, in the list's own tables; counted apart.
     void derive(Facts& facts, const QString& row) const;
     void locate(Facts& facts, const QString& row, std::vector<quint32>& spans) const;
     void type(Facts& facts, const QString& row, const Tables& tables) const;

@@ -203,3 +203,42 @@ TEST(RowIndex, GridRowMapsToIndexPositionByDirection)
 }
 
 }  // namespace
+
+namespace {
+
+// The index kept in step with a deletion, or with the records put into date order, is
+// the index a rebuild gives, for every field and every deleted record; equal keys included.
+TEST(RowIndex, IndexKeptInStepIsTheRebuiltOne)
+{
+    auto list = emptyLedger();
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "miete"}, {"Aus", "3,00"}});
+    addRecord(*list, {{"Datum", "01.01.2024"}, {"Beleg", "2"}, {"Kategorie", "Auto"}, {"Ein", "9,00"}});
+    addRecord(*list, {{"Datum", "02.01.2024"}, {"Beleg", "5"}, {"Kategorie", "Miete"}, {"Aus", "3,00"}});
+    addRecord(*list, {{"Beleg", "4"}, {"Kategorie", "Auto"}});
+    addRecord(*list, {{"Datum", "31.12.2023"}, {"Beleg", "1"}, {"Kategorie", "Essen"}, {"Aus", "1,00"}});
+    for (const char* field : {"Datum", "Kategorie", "Aus", "Beleg"}) {
+        SCOPED_TRACE(field);
+        store::TRowIndex index;
+        ledger::buildRowIndex(index, *list, field);
+        for (qint64 row = 0; row < list->DataList.size(); ++row) {
+            SCOPED_TRACE(row);
+            store::TcsvList without = testing_ledger::standardLedger();
+            QStringList rows = list->DataList;
+            rows.removeAt(row);
+            without.DataList = rows;
+            store::TRowIndex rebuilt;
+            ledger::buildRowIndex(rebuilt, without, field);
+            EXPECT_EQ(rowsOf(ledger::indexWithoutRecord(index, row)), rowsOf(rebuilt));
+        }
+    }
+    // Put into date order, the date index follows its records: it now reads 0, 1, 2, ...
+    store::TRowIndex byDate;
+    ledger::buildRowIndex(byDate, *list, "Datum");
+    const std::vector<qint64> order = ledger::dateOrder(*list);
+    const store::TRowIndex moved = ledger::reorderedIndex(byDate, order);
+    ASSERT_EQ(moved.count(), list->DataList.size());
+    for (qint64 position = 0; position < moved.count(); ++position)
+        EXPECT_EQ(moved.rowAt(position), position);
+}
+
+}  // namespace

@@ -4,7 +4,14 @@
 // got through them all; a box that names the memory as the reason is fine.
 //
 //   commands_under_memory_limit LEDGER ROOM_BYTES EXPORT_FILE
+//
+// With --gtest_filter=OpenUnderMemoryLimit.*: LEDGER is open when the limit is set, the
+// third argument is another, large ledger that "Öffnen" or "Wieder Öffnen..." tries to
+// read under it, and then one booking is made.
+//
+//   commands_under_memory_limit LEDGER ROOM_BYTES OTHER_LEDGER
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -26,7 +33,7 @@ namespace {
 
 QString ledgerPath;
 quint64 room = 0;
-QString exportPath;
+QString exportPath;  // or the other ledger
 
 class CommandsUnderMemoryLimit : public MainWindowFixture {
 protected:
@@ -93,6 +100,96 @@ TEST_F(CommandsUnderMemoryLimit, EndNothing) {
     if (store::ChangesOnlyInMemory)
         interaction().expectYesNoCancel(platform::Answer::No, "nicht gespeichert");
     closeMainWindow();
+}
+
+// What the window shows of the open ledger.
+struct Shown {
+    QString file;
+    QString title;
+    QStringList labels;
+    QStringList cells;
+    QStringList rows;
+
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+    *out << shown.file.toStdString() << ", " << shown.rows.size() << " rows, " << shown.cells.size() << " cells";
+}
+
+class OpenUnderMemoryLimit : public CommandsUnderMemoryLimit {
+protected:
+    Shown shown() {
+        ledger::TFrm_Main& w = window();
+        Shown now{w.osb2->text(), w.windowTitle(),
+                  {w.lbBestand->text(), w.lbBuchung->text(), w.osb0->text(), w.osb1->text()}, {},
+                  store::BookingList->DataList};
+        const QAbstractItemModel& grid = *w.sgBill->model();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < grid.columnCount(); ++column)
+                now.cells.append(grid.index(row, column).data().toString());
+        }
+        return now;
+    }
+
+    // The other ledger cannot be read in the room left: the open one stays as it was,
+    // and a booking goes into its file, with the limit still set.
+    void openOtherThenBook(const std::function<void()>& open) {
+        writeSetting("Optionen", "Lastfile", ledgerPath);
+        writeSetting("Files", "Name1", exportPath);
+        createMainWindow();
+        ASSERT_EQ(store::CurrentFileName, ledgerPath);
+        const Shown before = shown();
+        const QStringList recentBefore = recentFiles();
+        interaction().allowMessage(platform::MessageKind::Error, platform::OutOfMemoryMessage);
+        interaction().allowMessage(platform::MessageKind::Error, platform::OutOfMemoryReason);
+        ASSERT_TRUE(limitAddressSpaceRoom(room));
+
+        open();
+        EXPECT_EQ(store::CurrentFileName, ledgerPath);
+        EXPECT_EQ(shown(), before);
+        // The other file stays listed to be tried again, and the open one with it.
+        EXPECT_EQ(recentFiles().value(0), exportPath);
+        for (const QString& file : recentBefore)
+            EXPECT_TRUE(recentFiles().contains(file)) << file.toStdString();
+        EXPECT_FALSE(window().mnu_Reopen->actions().isEmpty());
+
+        run("booking", [&] {
+            expectExpense("Bäcker", "5");
+            window().sbOut->click();
+        });
+        EXPECT_FALSE(store::ChangesOnlyInMemory);
+        EXPECT_TRUE(gridShows("Bäcker"));
+
+        ASSERT_TRUE(limitAddressSpaceRoom(quint64(1) << 30));
+        closeMainWindow();
+    }
+
+    QStringList recentFiles() {
+        QStringList files;
+        for (const QAction* item : window().mnu_Reopen->actions())
+            files.append(item->text().mid(3));
+        return files;
+    }
+};
+
+TEST_F(OpenUnderMemoryLimit, Oeffnen) {
+    openOtherThenBook([&] {
+        interaction().expectOpenFile(exportPath);
+        window().mnu_Open->trigger();
+    });
+}
+
+TEST_F(OpenUnderMemoryLimit, WiederOeffnen) {
+    openOtherThenBook([&] {
+        for (QAction* item : window().mnu_Reopen->actions()) {
+            if (item->text().mid(3) == exportPath) {
+                item->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "not in the recent files";
+    });
 }
 
 }  // namespace

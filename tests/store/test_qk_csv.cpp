@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
 
+#include "tests/support/address_space.h"
 #include "tests/support/failing_call.h"
 #include "tests/support/test_files.h"
 
@@ -470,3 +472,50 @@ TEST_F(RecordFile, SaveRetriesOnceAfterTheWait)
     EXPECT_TRUE(list.SavecsvFile(blocker + "/ledger.kvd"));
     EXPECT_EQ(fileBytes(blocker + "/ledger.kvd"), ledgerBytes(standardHeader() << "@csv-datalist"));
 }
+
+namespace {
+
+// Memory that runs out anywhere in a read (the bytes, the lines, the rows' typed values,
+// on several threads) leaves the list holding the ledger it held, typed values and all.
+TEST_F(RecordFile, ReadThatRunsOutOfMemoryLeavesTheListAsItWas)
+{
+    if (!AddressSpaceLimitsWork)
+        GTEST_SKIP() << "AddressSanitizer takes the address space for itself";
+    const QString small = path("Haushalt.kvd");
+    writeBytes(small, ledgerBytes(standardHeader() << "@csv-datalist" << "1^1|2^03.06.2024|3^Miete|7^500,00|9^2"));
+    // Rows of four bytes: the reader tries the file, yet its rows take a hundred times that.
+    QByteArray rows = ledgerBytes(standardHeader() << "@csv-datalist");
+    for (int i = 0; i < 500'000; ++i)
+        rows += QByteArray("1\x08") + char('0' + i % 10) + '\n';
+    const QString large = path("Gross.kvd");
+    writeBytes(large, rows);
+    ASSERT_TRUE(list.ReadcsvFile(small, standard()));
+    const QByteArray before = list.fileBytes();
+
+    enum Outcome { Threw, Refused, Read, Changed = 8 };
+    constexpr quint64 MiB = quint64(1) << 20;
+    int failed = 0;
+    for (const quint64 room : {40 * MiB, 48 * MiB, 56 * MiB, 64 * MiB, 80 * MiB}) {
+        SCOPED_TRACE(room / MiB);
+        const int outcome = exitCodeWithAddressSpaceRoom(room, [&] {
+            int result = Threw;
+            try {
+                result = list.ReadcsvFile(large, standard()) ? Read : Refused;
+            } catch (const std::bad_alloc&) {
+            }
+            if (result == Read)
+                return result;
+            bool found = false;
+            const bool unchanged = list.fileBytes() == before && list.DataList.size() == 1
+                                   && list.gfc("Buchungstext", 0) == "Miete" && list.ausCents(0) == 50000
+                                   && list.dayOf(0) == QDate(2024, 6, 3).toJulianDay()
+                                   && list.highestId(found) == 2 && found;
+            return unchanged ? result : result | Changed;
+        });
+        EXPECT_TRUE(outcome == Threw || outcome == Refused || outcome == Read) << outcome;
+        failed += outcome == Threw || outcome == Refused;
+    }
+    EXPECT_GE(failed, 2);
+}
+
+}  // namespace
