@@ -24,40 +24,17 @@
 #include "tests/support/every_dialog.h"
 #include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/view_texts.h"
 
 namespace {
 
+using testing_views::choose;
+using testing_views::itemsOf;
+using testing_views::rowsOf;
 using testing_keys::pressKey;
 using testing_ledger::Booking;
 
 const QChar E(0x0005);
-
-QStringList rowsOf(const QTableView* grid, int firstColumn, int lastColumn) {
-    const QAbstractItemModel* model = grid->model();
-    QStringList rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = firstColumn; c <= lastColumn; ++c)
-            cells << model->index(r, c).data().toString();
-        rows << cells.join(" | ");
-    }
-    return rows;
-}
-
-QStringList itemsOf(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
-
-// As if the user picked the item from the box's list.
-void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 // Everything the page shows of a run.
 struct PageViews {

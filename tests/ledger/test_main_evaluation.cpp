@@ -21,10 +21,14 @@
 #include "ledger/fBeleg.h"
 #include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/view_texts.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using testing_views::choose;
+using testing_views::itemsOf;
+using testing_views::rowsOf;
 using testing_files::fileBytes;
 using testing_ledger::Booking;
 
@@ -34,40 +38,6 @@ const QChar S(0x0006);
 QString splitParts() {
     return QString("Anna") + E + "Brot" + E + "Essen:" + E + "7,50" + E + S + "Ben" + E + "Öl" + E + "Auto:Öl" + E +
            "10,00" + E;
-}
-
-QStringList rowsOf(const QTableView* grid, int firstColumn, int lastColumn) {
-    const QAbstractItemModel* model = grid->model();
-    QStringList rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = firstColumn; c <= lastColumn; ++c)
-            cells << model->index(r, c).data().toString();
-        rows << cells.join(" | ");
-    }
-    return rows;
-}
-
-QStringList itemsOf(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
-
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
-// As if the user picked the item from the box's list.
-void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
 }
 
 class MainEvaluation : public MainWindowFixture {
