@@ -80,10 +80,10 @@ void drawTextRightAligned(QPainter& painter, const QRectF& box, const QString& t
     painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
-// The size in which amount fits room: the row's size, or the largest smaller one. An amount
-// is never cut: "12345,..." would print a wrong number.
-int amountFontSize(const QString& amount, double room, int rowSize) {
-    const double width = QFontMetricsF(sheetFont(rowSize)).horizontalAdvance(amount);
+// The size in which amount fits room: the row's size (measured by rowMetrics), or the
+// largest smaller one. An amount is never cut: "12345,..." would print a wrong number.
+int amountFontSize(const QString& amount, double room, int rowSize, const QFontMetricsF& rowMetrics) {
+    const double width = rowMetrics.horizontalAdvance(amount);
     if (width <= room)
         return rowSize;
     // Unhinted widths grow almost in step with the size: start near the answer.
@@ -212,7 +212,7 @@ void BookingListLayout::drawPage(QPainter& painter, int page, const QString& sta
             if (column.amount) {
                 // The amount stays inside its box, clear of the column line on its left.
                 const QRectF box(starts[k] + CellPadding, placement.y, column.width - 9, h);
-                const int size = amountFontSize(stored, box.width(), h);
+                const int size = amountFontSize(stored, box.width(), h, metrics);
                 if (size != h)
                     painter.setFont(sheetFont(size));
                 drawTextRightAligned(painter, box, stored);
