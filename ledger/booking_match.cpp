@@ -10,6 +10,11 @@ namespace {
 
 const QString CategoryField = QStringLiteral("Kategorie");
 
+// As the split dialog's grid shows a part's text: its line breaks as blanks.
+QString shownPartText(const QString& stored) {
+    return QString(stored).replace(PartLineBreak, u' ');
+}
+
 }  // namespace
 
 BookingMatcher::BookingMatcher(const store::TcsvList& list, const QString& text)
@@ -42,7 +47,7 @@ bool BookingMatcher::matches(qint64 row) const {
     if (parts.isEmpty())
         return false;
     for (const SplitPart& part : parseSplitParts(parts.toString())) {
-        if (holds(part.person) || holds(memoFromPartText(part.text)) || holdsCategory(part.category) ||
+        if (holds(part.person) || holds(shownPartText(part.text)) || holdsCategory(part.category) ||
             holds(part.amount))
             return true;
     }

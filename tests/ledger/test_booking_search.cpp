@@ -88,9 +88,10 @@ TEST(BookingSearch, FindsABookingOnlyThroughAValueItShows) {
         {"tankstelle", "Ausgaben", {"4"}},
         {"Ben", "Einnahmen", {"2"}},
         {"splitt", "Ausgaben", {"3"}},
-        // The parts of a split booking: person, text (either line), category, amount.
+        // The parts of a split booking: person, text (either line, or both as shown), category, amount.
         {"cleo", "Ausgaben", {"3"}},
         {"stifte", "Ausgaben", {"3"}},
+        {"hefte stifte", "Ausgaben", {"3"}},  // the line break as the split grid shows it
         {"bäcker", "Ausgaben", {"3"}},
         {"schule:", "Ausgaben", {"3"}},
         {"3,50", "Ausgaben", {"3"}},
