@@ -11,6 +11,7 @@
 #include "bench/bench_interaction.h"
 #include "ledger/balances.h"
 #include "ledger/booking_record.h"
+#include "ledger/booking_search.h"
 #include "ledger/fBeleg.h"
 #include "ledger/fMain.h"
 #include "ledger/row_index_build.h"
@@ -174,6 +175,10 @@ std::map<QString, double> measureSteps(const QString& ledgerPath, int year) {
 
     results["open dialog"] = openBookingDialog(*main, interaction);
     results["new booking"] = newBooking(*main, interaction);
+
+    // A word most bookings lack, and a digit nearly every shown value holds.
+    results["search word"] = timed([&] { ledger::searchBookings(*store::BookingList, "miete", ledger::SearchExpense); });
+    results["search digit"] = timed([&] { ledger::searchBookings(*store::BookingList, "8", ledger::SearchExpense); });
 
     const QString exportPath = home.filePath(QStringLiteral("export.csv"));
     results["csv export"] = timed([&] { platform::writeTextLines(exportPath, output::BookingExportLines(u';')); });

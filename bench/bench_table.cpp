@@ -25,6 +25,8 @@ const Row Rows[] = {
     {"  its memory at the peak, x file", "whole period MB", Unit::Memory, "1x / 1x"},
     {"one new booking, OK until idle (incl. save)", "new booking", Unit::Ms, "60 ms / 1.0 s"},
     {"opening the booking dialog", "open dialog", Unit::Ms, "20 ms / 100 ms"},
+    {"search of all expenses for a word", "search word", Unit::Ms, ""},
+    {"search of all expenses for a digit", "search digit", Unit::Ms, ""},
     {"CSV export of all bookings", "csv export", Unit::Ms, "150 ms / 1.5 s"},
     {"print preview of one year", "print preview", Unit::Ms, "100 ms / 1.0 s"},
     // Memory beyond what the process held before the window was made (Qt's own start):

@@ -1,5 +1,7 @@
 #include "ledger/booking_match.h"
 
+#include <algorithm>
+
 #include "ledger/booking_grid_model.h"
 #include "ledger/split_parts.h"
 #include "platform/collation.h"
@@ -10,6 +12,10 @@ namespace {
 
 const QString CategoryField = QStringLiteral("Kategorie");
 
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // As the split dialog's grid shows a part's text: its line breaks as blanks.
 QString shownPartText(const QString& stored) {
     return QString(stored).replace(PartLineBreak, u' ');
@@ -18,13 +24,22 @@ QString shownPartText(const QString& stored) {
 }  // namespace
 
 BookingMatcher::BookingMatcher(const store::TcsvList& list, const QString& text)
-    : m_list(list), m_needle(platform::searchForm(text)), m_parts(list.fieldKey(QStringLiteral("Splittbuchung"))) {
+    : m_list(list),
+      m_needle(platform::searchForm(text)),
+      m_needleIsAscii(isAscii(m_needle)),
+      m_parts(list.fieldKey(QStringLiteral("Splittbuchung"))) {
     for (const QString& field : BookingGridModel::columnFields())
         m_shownFields.emplace_back(field, list.fieldKey(field));
 }
 
 bool BookingMatcher::holds(const QString& value) const {
-    return !value.isEmpty() && platform::searchForm(value).contains(m_needle);
+    if (value.isEmpty())
+        return false;
+    // Plain ASCII is neither changed by normalising nor lower-cased otherwise by the
+    // locale: the same answer without the locale's costly lower-casing of every value.
+    if (isAscii(value))
+        return m_needleIsAscii && value.contains(m_needle, Qt::CaseInsensitive);
+    return platform::searchForm(value).contains(m_needle);
 }
 
 // A category is found as the grid shows it ("Wohnen : Miete") and as it is typed.

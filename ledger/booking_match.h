@@ -25,6 +25,7 @@ private:
 
     const store::TcsvList& m_list;
     QString m_needle;  // in search form
+    bool m_needleIsAscii;
     std::vector<std::pair<QString, store::FieldKey>> m_shownFields;
     store::FieldKey m_parts;
 };
