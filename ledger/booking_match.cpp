@@ -16,6 +16,12 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// A value is shown as stored but for blanks (around a category's ":", for a split part's
+// line break): a text without blanks and colons that the stored row lacks is in no value.
+bool foundInStoredRowFirst(QStringView needle) {
+    return !needle.contains(u' ') && !needle.contains(u':');
+}
+
 // As the split dialog's grid shows a part's text: its line breaks as blanks.
 QString shownPartText(const QString& stored) {
     return QString(stored).replace(PartLineBreak, u' ');
@@ -27,6 +33,7 @@ BookingMatcher::BookingMatcher(const store::TcsvList& list, const QString& text)
     : m_list(list),
       m_needle(platform::searchForm(text)),
       m_needleIsAscii(isAscii(m_needle)),
+      m_storedRowFirst(m_needleIsAscii && foundInStoredRowFirst(m_needle)),
       m_parts(list.fieldKey(QStringLiteral("Splittbuchung"))) {
     for (const QString& field : BookingGridModel::columnFields())
         m_shownFields.emplace_back(field, list.fieldKey(field));
@@ -50,6 +57,13 @@ bool BookingMatcher::holdsCategory(const QString& stored) const {
 bool BookingMatcher::matches(qint64 row) const {
     if (m_needle.isEmpty())
         return false;
+    // Most rows lack a searched text: one look at the stored row, when it is plain ASCII,
+    // turns them away without taking each value apart.
+    if (m_storedRowFirst) {
+        const QString& stored = m_list.DataList.at(row);
+        if (isAscii(stored) && !stored.contains(m_needle, Qt::CaseInsensitive))
+            return false;
+    }
     for (const auto& [field, key] : m_shownFields) {
         const QStringView stored = m_list.value(key, row);
         if (stored.isEmpty())

@@ -26,6 +26,7 @@ private:
     const store::TcsvList& m_list;
     QString m_needle;  // in search form
     bool m_needleIsAscii;
+    bool m_storedRowFirst;  // rows that lack the text as stored are passed over at once
     std::vector<std::pair<QString, store::FieldKey>> m_shownFields;
     store::FieldKey m_parts;
 };
