@@ -159,11 +159,14 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
     } catch (const std::bad_alloc&) {
         // Within the limit when it was asked, yet the memory ran out meanwhile: built
         // apart, the new ledger never touched the open one, which stays as it was, and
-        // this one is kept to be tried again.
+        // this one is kept to be tried again. Its part read goes before the box, so the
+        // memory is free while the user reads it.
+        loaded.reset();
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     } catch (const std::length_error&) {
         // More rows than a container can count: no memory would hold them either.
+        loaded.reset();
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     }
