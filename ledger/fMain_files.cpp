@@ -184,6 +184,11 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
     store::CurrentFileName = FileName;
     store::ChangesOnlyInMemory = false;
     m_lastFileToRetry.clear();
+    // Shown at once: should a later step fail, the window still names the ledger that
+    // bookings go into, and lets the user book.
+    setWindowTitle(MainCaption);
+    osb2->setText(store::CurrentFileName);
+    EnableDisableButtons(true);
     UpdateMaxID();
     UpdateRowCount();
     showBalances(today, balances);
@@ -244,11 +249,7 @@ void TFrm_Main::mnu_OpenClick()
         sgBillCellClick(-1, 0);
         HandleReopenMenu(store::CurrentFileName);
     }
-    setWindowTitle(MainCaption);
-    osb2->setText(store::CurrentFileName);
     RefreshGrid();
-    // A refused file after Close leaves no ledger: nothing to book into.
-    EnableDisableButtons(!store::CurrentFileName.isEmpty());
 }
 
 void TFrm_Main::mnu_ReopenClick(QAction* Sender)
@@ -259,11 +260,8 @@ void TFrm_Main::mnu_ReopenClick(QAction* Sender)
     if (ReadLedgerFile(name, store::SortField)) {
         HandleReopenMenu(store::CurrentFileName);
         showFileSize();
-        EnableDisableButtons(true);
         sgBillCellClick(-1, 0);
     }
-    setWindowTitle(MainCaption);
-    osb2->setText(store::CurrentFileName);
     RefreshGrid();
 }
 
