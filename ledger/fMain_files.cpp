@@ -159,11 +159,14 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
     } catch (const std::bad_alloc&) {
         // Within the limit when it was asked, yet the memory ran out meanwhile: built
         // apart, the new ledger never touched the open one, which stays as it was, and
-        // this one is kept to be tried again.
+        // this one is kept to be tried again. Its part read goes before the box, so the
+        // memory is free while the user reads it.
+        loaded.reset();
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     } catch (const std::length_error&) {
         // More rows than a container can count: no memory would hold them either.
+        loaded.reset();
         reportUnreadLedger(FileName, platform::OutOfMemoryReason);
         return false;
     }
@@ -181,6 +184,11 @@ bool TFrm_Main::ReadLedgerFile(const QString& FileName, const QString& SortName)
     store::CurrentFileName = FileName;
     store::ChangesOnlyInMemory = false;
     m_lastFileToRetry.clear();
+    // Shown at once: should a later step fail, the window still names the ledger that
+    // bookings go into, and lets the user book.
+    setWindowTitle(MainCaption);
+    osb2->setText(store::CurrentFileName);
+    EnableDisableButtons(true);
     UpdateMaxID();
     UpdateRowCount();
     showBalances(today, balances);
@@ -241,11 +249,7 @@ void TFrm_Main::mnu_OpenClick()
         sgBillCellClick(-1, 0);
         HandleReopenMenu(store::CurrentFileName);
     }
-    setWindowTitle(MainCaption);
-    osb2->setText(store::CurrentFileName);
     RefreshGrid();
-    // A refused file after Close leaves no ledger: nothing to book into.
-    EnableDisableButtons(!store::CurrentFileName.isEmpty());
 }
 
 void TFrm_Main::mnu_ReopenClick(QAction* Sender)
@@ -256,11 +260,8 @@ void TFrm_Main::mnu_ReopenClick(QAction* Sender)
     if (ReadLedgerFile(name, store::SortField)) {
         HandleReopenMenu(store::CurrentFileName);
         showFileSize();
-        EnableDisableButtons(true);
         sgBillCellClick(-1, 0);
     }
-    setWindowTitle(MainCaption);
-    osb2->setText(store::CurrentFileName);
     RefreshGrid();
 }
 

@@ -111,10 +111,10 @@ bool TFrm_Main::openLastLedger() {
         // None is open until the file is read: one that cannot be read is kept for the next start.
         store::CurrentFileName.clear();
         const bool read = ReadLedgerFile(file, store::SortField);
-        if (!read)
+        if (!read) {
             enterNoLedgerState();
-        setWindowTitle(MainCaption);
-        osb2->setText(store::CurrentFileName);
+            osb2->clear();
+        }
         return read;
     }
     // A missing ledger is started new under that name; the first saved change writes it,

@@ -153,11 +153,25 @@ quint32 NameTable::idOf(QStringView text)
     const std::u16string_view key(text.utf16(), size_t(text.size()));
     if (const auto known = m_ids.find(key); known != m_ids.end())
         return known->second;
+    // Room in both vectors first, so that neither grows without the other; a map that
+    // cannot take the name takes it back out of both: a failure leaves the table as it was.
+    const auto roomForOneMore = [](auto& items) {
+        if (items.size() == items.capacity())
+            items.reserve(2 * items.size() + 1);
+    };
+    roomForOneMore(m_names);
+    roomForOneMore(m_uses);
     const quint32 id = quint32(m_names.size());
     m_names.push_back(text.toString());
     m_uses.push_back(0);
     const QString& stored = m_names.back();
-    m_ids.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.utf16()), size_t(stored.size())), id);
+    try {
+        m_ids.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(stored.utf16()), size_t(stored.size())), id);
+    } catch (...) {
+        m_names.pop_back();
+        m_uses.pop_back();
+        throw;
+    }
     return id;
 }
 

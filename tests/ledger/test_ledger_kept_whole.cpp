@@ -8,6 +8,7 @@
 #include <numeric>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "ledger/booking_grid_model.h"
 #include "ledger/fBeleg.h"
@@ -179,6 +180,48 @@ TEST_F(LedgerKeptWhole, AnOpenThatRunsOutOfMemoryAtAnyStepKeepsTheOpenLedger) {
         reopen(open);
         ASSERT_EQ(store::CurrentFileName, open);
     }
+}
+
+// The heap's bytes in use, in every arena and in mappings of their own.
+std::size_t heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The part of a ledger read before the memory ran out is let go before the box says so:
+// while the user reads it, that memory is free for whatever the user closes or retries.
+TEST_F(LedgerKeptWhole, AReadThatRunsOutOfMemoryHoldsNoPartOfTheLedgerWhileTheBoxShows) {
+    const QString large = homeDir() + "/Gross.kvd";
+    writeLargeLedger(large);
+    ledger::TFrm_Main& w = createMainWindow();
+    // Some steps fail after the ledger is taken in: the handler's box, not the read's.
+    interaction().allowMessage(MessageKind::Error, platform::OutOfMemoryMessage);
+    // The ledger's rows alone take several times this.
+    constexpr std::size_t Leftover = 8 << 20;
+    int boxes = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t before = heapInUse();
+        std::size_t whileShown = 0;
+        interaction().expectOpenFile(large);
+        interaction().expectMessage(MessageKind::Error, platform::OutOfMemoryReason, [&] { whileShown = heapInUse(); });
+        bool failed = false;
+        {
+            FailingAllocation fault(Large, step);
+            w.mnu_Open->trigger();
+            failed = fault.failed() > 0;
+        }
+        interaction().dropPendingSteps();
+        if (!failed)
+            break;
+        if (store::CurrentFileName == large) {
+            w.Schliessen1Click();
+            continue;
+        }
+        ++boxes;
+        EXPECT_LT(whileShown, before + Leftover) << (whileShown - before) / 1024 << " KiB more";
+    }
+    EXPECT_GT(boxes, 5) << "the read has few large steps";
 }
 
 // A command whose new index does not fit: the memory box, and everything as it was.

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
+#include <new>
 
 #include "ledger/booking_grid_model.h"
 #include "ledger_rows.h"
+#include "platform/guard.h"
 #include "store/data.h"
 #include "store/qk_Input_fmx.h"
 #include "store/qk_tools_fmx.h"
@@ -292,6 +295,42 @@ TEST_F(MainFilesTest, RefusedOpenAfterCloseKeepsTheCommandsDisabled)
     interaction().expectMessage(MessageKind::Information, Refused);
     w.mnu_OpenClick();
     expectLedgerCommandsEnabled(false);
+}
+
+// A step after the read ledger is taken in fails (here the box about its cut last line
+// runs out of memory): the window names the ledger now open and lets the user book into it.
+TEST_F(MainFilesTest, ALoadThatFailsAfterTakingTheLedgerInShowsTheLedgerNowOpen)
+{
+    const QString path = homeDir() + "/konto.kvd";
+    writeLedger(path, {1, 2});
+    writeBytes(path, fileBytes(path).chopped(1));
+    writeSetting("Files", "Name1", path);
+    ledger::TFrm_Main& w = createMainWindow();
+    const auto expectFailingWarning = [&] {
+        interaction().expectMessage(MessageKind::Warning, "abgeschnitten", [] { throw std::bad_alloc(); });
+        interaction().expectMessage(MessageKind::Error, platform::OutOfMemoryMessage);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Öffnen",
+         [&] {
+             interaction().expectOpenFile(path);
+             expectFailingWarning();
+             w.mnu_Open->trigger();
+         }},
+        {"Wieder Öffnen",
+         [&] {
+             expectFailingWarning();
+             w.mnu_Reopen->actions().value(0)->trigger();
+         }},
+    };
+    for (const auto& [way, load] : ways) {
+        SCOPED_TRACE(way);
+        w.Schliessen1Click();
+        load();
+        EXPECT_EQ(store::CurrentFileName, path);
+        EXPECT_EQ(w.osb2->text(), path);
+        expectLedgerCommandsEnabled(true);
+    }
 }
 
 TEST_F(MainFilesTest, SaveAsAddsTheSuffixAndReplacesAFileOnlyOnJa)

@@ -426,7 +426,8 @@ TEST_F(RecordFile, FileThatIsNotUtf8IsReadAsWindows1252)
 TEST_F(RecordFile, SaveWithoutNameFailsWithoutWaiting)
 {
     bool waited = false;
-    QTimer::singleShot(0, [&] { waited = true; });  // fires only if the save pumps events
+    QObject scope;  // the timer ends with the test, fired or not
+    QTimer::singleShot(0, &scope, [&] { waited = true; });  // fires only if the save pumps events
     EXPECT_FALSE(list.SavecsvFile(QString()));
     EXPECT_FALSE(waited);
 }
