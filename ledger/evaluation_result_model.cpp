@@ -21,11 +21,30 @@ EvaluationResultModel::EvaluationResultModel(QObject* parent) : QAbstractTableMo
 
 void EvaluationResultModel::show(std::shared_ptr<const output::EvaluationResult> result,
                                  const store::TcsvList* ledger) {
+    const quint64 changeCount = ledger ? ledger->changeCount() : 0;
+    if (result == m_result && ledger == m_ledger && changeCount == m_changeCount)
+        return;
     beginResetModel();
     m_result = std::move(result);
     m_ledger = ledger;
-    m_changeCount = ledger ? ledger->changeCount() : 0;
+    m_changeCount = changeCount;
+    m_changeReported = changeCount;
     endResetModel();
+}
+
+bool EvaluationResultModel::ledgerAsRun() const {
+    return m_ledger && store::BookingList.get() == m_ledger && m_ledger->changeCount() == m_changeCount;
+}
+
+void EvaluationResultModel::reportChangedLedger() const {
+    if (ledgerAsRun())
+        return;
+    // Change counts are unique over all ledgers, so one names the open ledger's state.
+    const quint64 openChangeCount = store::BookingList ? store::BookingList->changeCount() : 0;
+    if (openChangeCount == m_changeReported)
+        return;
+    m_changeReported = openChangeCount;
+    emit ledgerChanged();
 }
 
 int EvaluationResultModel::rowCount(const QModelIndex& parent) const {
@@ -62,9 +81,10 @@ QVariant EvaluationResultModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const bool ledgerAsRun = m_ledger && store::BookingList.get() == m_ledger && m_ledger->changeCount() == m_changeCount;
-    if (!ledgerAsRun)
+    if (!ledgerAsRun()) {
+        reportChangedLedger();
         return QString();
+    }
     return cellText(output::resultLine(*m_ledger, m_result->lines[size_t(index.row())]), index.column());
 }
 

@@ -160,6 +160,9 @@ public:
     // ledger, and the entries and the filter's main categories follow the list.
     void followCategoryList();
     void bnUpdateClick();
+    // The ledger changed under the run shown: a new run once the command has ended and
+    // no dialog waits for the user, while the page is shown.
+    void EvaluationLedgerChanged();
     void cbTimeClosePopup();
     void cbPersonsClosePopup();
     void cbSearchTypeClosePopup();

@@ -1,5 +1,6 @@
 // The "Auswertung" page: filters, the evaluation run and its result views.
 
+#include <QApplication>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -103,6 +104,9 @@ void TFrm_Main::InitEvaluationPage() {
     ResultModel = new EvaluationResultModel(sgResult);
     sgResult->setModel(ResultModel);
     sgResult->setColumnHidden(EvaluationResultModel::Link, true);
+    // Queued: the change is seen in the middle of a command (its grid refresh, a paint).
+    connect(ResultModel, &EvaluationResultModel::ledgerChanged, this, &TFrm_Main::EvaluationLedgerChanged,
+            Qt::QueuedConnection);
     sgKatResult->setRowCount(0);
 
     bind(bnUpdate, &TFrm_Main::bnUpdateClick);
@@ -208,6 +212,18 @@ void TFrm_Main::bnUpdateClick() {
     showMode(cbKat, KatWahlMode);
 }
 
+void TFrm_Main::EvaluationLedgerChanged() {
+    if (nbAktion->tabText(nbAktion->currentIndex()) != EvaluationPage || !store::BookingList)
+        return;
+    // A dialog's own event loop runs this too: its command goes on once it closes.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        connect(modal, &QObject::destroyed, this, &TFrm_Main::EvaluationLedgerChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    platform::guarded(this, [this] { bnUpdateClick(); });
+}
+
 void TFrm_Main::cbTimeClosePopup() {
     if (cbTime->currentText() == output::CustomPeriod) {
         output::TF_Zeitbereich dialog;
@@ -246,7 +262,7 @@ void TFrm_Main::cbKatClosePopup() {
             KatWahlMode = mode;
         } else {
             // The filter goes back to the mode its entries were built for.
-            cbKat->setCurrentIndex(std::max(0, cbKat->findText(KatWahlMode, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+            showMode(cbKat, KatWahlMode);
         }
     } else {
         KatWahl = output::subCategoryEntries(categories, mode);

@@ -4,6 +4,7 @@
 
 #include "ledger/balances.h"
 #include "ledger/booking_grid_model.h"
+#include "ledger/evaluation_result_model.h"
 #include "ledger/fMain.h"
 #include "ledger/row_index_build.h"
 #include "ledger/sort_header_view.h"
@@ -124,6 +125,8 @@ void TFrm_Main::RefreshGrid()
 {
     gridModel(sgBill)->refresh();
     sgBill->horizontalHeader()->viewport()->update();
+    // A command that changed the ledger ends here: the evaluation follows it afterwards.
+    ResultModel->reportChangedLedger();
 }
 
 QString DateSortKey(const QString& D)

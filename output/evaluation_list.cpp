@@ -126,11 +126,13 @@ void readWorkingRows(const store::TcsvList& ledger, qint64 row, std::vector<Work
 namespace {
 
 // Entries that the category list would take for one are one entry: a booking must not
-// count twice because two names differ only in letter case or Unicode form.
+// count twice because two names differ only in letter case or Unicode form. The own
+// entry matches the main category itself, so a sub-category that bears its name is an
+// entry of its own.
 class EntryBuilder {
 public:
     void add(const QString& name, bool own = false) {
-        if (m_held.insert(name).added)
+        if (own || m_held.insert(name).added)
             m_entries.push_back({name, 0, true, own});
     }
     CategoryEntries entries() && { return std::move(m_entries); }
@@ -198,12 +200,16 @@ CategoryEntries chosenCategoryEntries(const QStringList& ticked) {
 }
 
 CategoryEntries withActiveFlagsOf(CategoryEntries rebuilt, const CategoryEntries& former) {
-    platform::NameSet formerNames;
-    for (const CategoryEntry& entry : former)
-        formerNames.insert(entry.name);
+    // Own entries and sub-categories apart: a sub-category may bear the own entry's name.
+    platform::NameSet formerNames[2];
+    std::vector<size_t> formerAt[2];
+    for (size_t i = 0; i < former.size(); ++i) {
+        formerNames[former[i].own].insert(former[i].name);
+        formerAt[former[i].own].push_back(i);
+    }
     for (CategoryEntry& entry : rebuilt)
-        if (const qsizetype held = formerNames.indexOf(entry.name); held >= 0)
-            entry.active = former[size_t(held)].active;
+        if (const qsizetype held = formerNames[entry.own].indexOf(entry.name); held >= 0)
+            entry.active = former[formerAt[entry.own][size_t(held)]].active;
     return rebuilt;
 }
 

@@ -1,22 +1,27 @@
 // What the "Auswertung" page shows of a run: the whole run or, when memory runs out in
-// it, the run before; a main category's own bookings in its mode; the filter showing
-// the mode that ran; the chart reached and copied by keyboard.
+// it, the run before; a new run after the ledger changed, once its command is done; the
+// list's place kept by a repeated run; a main category's own bookings in its mode; the
+// filter showing the mode that ran; the chart reached and copied by keyboard.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "ledger/fBeleg.h"
 #include "ledger_rows.h"
 #include "output/FrameBarChart.h"
 #include "platform/guard.h"
+#include "platform/interaction.h"
 #include "platform/text_file.h"
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
@@ -122,21 +127,104 @@ TEST_F(EvaluationPageViews, ARunThatRunsOutOfMemoryLeavesEveryViewWithTheRunBefo
     EXPECT_EQ(whole.persons, QStringList({"Anna: 40", "Ben: 200012,5"}));
 }
 
-// The list reads its cells from the ledger rows the run found; once those rows change it
-// shows nothing of them until the next run, rather than cells of other bookings.
-TEST_F(EvaluationPageViews, TheListShowsNoCellsOfRowsChangedSinceItsRun) {
+// A booking made by Ctrl+A while the page is shown runs into the page once its command
+// is done: list, sums and chart show the new run together, as "Aktualisieren" shows it.
+TEST_F(EvaluationPageViews, ABookingWhileThePageIsShownRunsIntoEveryViewWhenItsCommandIsDone) {
     ledger::TFrm_Main& w = startWith({{{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Tanken"},
                                        {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "5,00"}},
                                       {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Markt"},
                                        {"Kategorie", "Essen"}, {"Person", "Ben"}, {"Aus", "7,00"}}},
                                      {"Auto", "Essen"});
-    ASSERT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({"1 | 10.03.2024 | Anna | Tanken", "2 | 11.03.2024 | Ben | Markt"}));
+    const PageViews before = viewsOf(w);
+    ASSERT_EQ(before.total, "Summe: 12,00 €");
+    interaction().expectModal(
+        [](QDialog& shown) {
+            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
+            QApplication::setActiveWindow(&dialog);
+            dialog.cbKat->setFocus(Qt::TabFocusReason);
+            testing_keys::typeAtFocus("Boot⇥Segel⇥");
+            dialog.edBuchung->setPlainText("Segel");
+            dialog.edBetrag->setText("123,45");
+            dialog.bnOK->click();
+            return ScriptedInteraction::resultOf(dialog);
+        },
+        "TF_Beleg");
+    QApplication::setActiveWindow(&w);
+    pressKey(&w, Qt::Key_A, {}, Qt::ControlModifier);
+    ASSERT_EQ(interaction().pendingSteps(), 0u);
+    EXPECT_EQ(w.lbAuswertungSumme->text(), before.total);  // nothing ran inside the command
 
-    store::BookingList->DataList.removeAt(0);
+    QApplication::processEvents();
 
-    EXPECT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({" |  |  | ", " |  |  | "}));
+    const PageViews after = viewsOf(w);
+    EXPECT_EQ(after.total, "Summe: 135,45 €");
+    EXPECT_EQ(rowsOf(w.sgKatResult, 1, 2), QStringList({"Auto | 5", "Boot | 123,45", "Essen | 7"}));
+    EXPECT_EQ(after.chart, rowsOf(w.sgKatResult, 1, 2));
+    EXPECT_EQ(rowsOf(w.sgResult, 3, 5), QStringList({"Tanken | Auto | 5,00", "Markt | Essen | 7,00",
+                                                     "Segel | Boot:Segel | 123,45"}));
     w.bnUpdate->click();
+    EXPECT_EQ(viewsOf(w), after);
+}
+
+// While a dialog waits for the user the page does not run: a change the list met then
+// is run once the dialog is gone, and no cell of another booking is ever shown.
+TEST_F(EvaluationPageViews, AChangeMetWhileADialogIsOpenRunsWhenTheDialogIsGone) {
+    ledger::TFrm_Main& w = startWith({{{"Beleg", "1"}, {"Datum", "10.03.2024"}, {"Buchungstext", "Tanken"},
+                                       {"Kategorie", "Auto"}, {"Person", "Anna"}, {"Aus", "5,00"}},
+                                      {{"Beleg", "2"}, {"Datum", "11.03.2024"}, {"Buchungstext", "Markt"},
+                                       {"Kategorie", "Essen"}, {"Person", "Ben"}, {"Aus", "7,00"}}},
+                                     {"Auto", "Essen"});
+    QStringList linesInDialog;
+    QString totalInDialog;
+    {
+        QDialog dialog(&w);
+        interaction().expectModal([&](QDialog&) {
+            store::BookingList->DataList.removeAt(0);
+            w.sgResult->viewport()->repaint();
+            QApplication::processEvents();
+            linesInDialog = rowsOf(w.sgResult, 0, 3);
+            totalInDialog = w.lbAuswertungSumme->text();
+            return platform::mrOk;
+        });
+        platform::ui().showModal(dialog);
+        QApplication::processEvents();
+        EXPECT_EQ(w.lbAuswertungSumme->text(), "Summe: 12,00 €");  // the dialog's command goes on
+    }
+    EXPECT_EQ(linesInDialog, QStringList({" |  |  | ", " |  |  | "}));
+    EXPECT_EQ(totalInDialog, "Summe: 12,00 €");
+
+    QApplication::processEvents();
+
     EXPECT_EQ(rowsOf(w.sgResult, 0, 3), QStringList({"2 | 11.03.2024 | Ben | Markt"}));
+    EXPECT_EQ(w.lbAuswertungSumme->text(), "Summe: 7,00 €");
+    EXPECT_EQ(rowsOf(w.sgKatResult, 1, 2), QStringList({"Auto | 0", "Essen | 7"}));
+}
+
+// "Aktualisieren" with nothing changed keeps the row the user is on and the scroll
+// position; a run with a new result has no row of the old one selected.
+TEST_F(EvaluationPageViews, ARepeatedRunKeepsTheListsRowAndScrollPosition) {
+    std::vector<Booking> bookings;
+    for (int i = 0; i < 300; ++i)
+        bookings.push_back({{"Beleg", QString::number(i + 1)}, {"Datum", "10.03.2024"}, {"Kategorie", "Auto"},
+                            {"Person", "Anna"}, {"Aus", "1,00"}});
+    ledger::TFrm_Main& w = startWith(bookings, {"Auto"});
+    QAbstractItemModel* lines = w.sgResult->model();
+    ASSERT_EQ(lines->rowCount(), 300);
+    w.sgResult->setCurrentIndex(lines->index(200, 1));
+    w.sgResult->scrollTo(lines->index(200, 1), QAbstractItemView::PositionAtCenter);
+    const int scrolled = w.sgResult->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    w.bnUpdate->setFocus(Qt::TabFocusReason);
+    pressKey(w.bnUpdate, Qt::Key_Space, " ");
+
+    EXPECT_EQ(w.sgResult->currentIndex().row(), 200);
+    EXPECT_EQ(w.sgResult->verticalScrollBar()->value(), scrolled);
+
+    choose(w.cbPersons, "Ben");
+    EXPECT_EQ(lines->rowCount(), 0);
+    choose(w.cbPersons, "Alle");
+    EXPECT_EQ(w.sgResult->currentIndex().row(), -1);
 }
 
 // "Garten" holds bookings on itself and split parts stored as "Garten:", and no

@@ -140,6 +140,10 @@ TEST_F(MainEvaluation, CategoryFilterModes) {
     EXPECT_EQ(store::ChosenCategories, QChar(1) + QString("Essen"));
 
     // Cancelled: the filter shows the mode its entries still belong to.
+    interaction().expectModalClick("bnCancel", "TF_ChooseKat");
+    choose(main.cbKat, "Auswahl...");
+    EXPECT_EQ(main.cbKat->currentText(), "Auswahl...");
+    EXPECT_EQ(categorySums(), QStringList({"Essen | 20"}));
     choose(main.cbKat, "Auto");
     interaction().expectModalClick("bnCancel", "TF_ChooseKat");
     choose(main.cbKat, "Auswahl...");
@@ -364,6 +368,11 @@ TEST_P(ChangedWhilePageIsOpen, CountsInTheNextRun) {
         break;
     }
     ASSERT_TRUE(interaction().pendingSteps() == 0);
+    // The page runs once the command is done, not inside it.
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: 2,00 €");
+    QApplication::processEvents();
+    EXPECT_EQ(categorySums(), expectedSums);
+    EXPECT_EQ(main.lbAuswertungSumme->text(), "Summe: " + expectedTotal + " €");
 
     main.bnUpdate->setFocus(Qt::TabFocusReason);
     testing_keys::pressKey(main.bnUpdate, Qt::Key_Space, " ");

@@ -128,6 +128,10 @@ TEST(CategoryEntriesTest, EachFilterModeBuildsItsEntries) {
         {"a main category: its sub-categories under any spelling of it, each once",
          output::subCategoryEntries({"Auto:Tank", "auto:Öl", "Auto:Tank:Super", "Autobahn:Maut"}, "Auto"),
          {"Auto (ohne Unterkategorie)", "Tank", "Öl"}},
+        // The own entry stands for the main category itself, not for a name.
+        {"a main category: a sub-category named as its own entry is an entry too",
+         output::subCategoryEntries({"Auto:AUTO (ohne Unterkategorie)", "Auto:Tank"}, "Auto"),
+         {"Auto (ohne Unterkategorie)", "AUTO (ohne Unterkategorie)", "Tank"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +204,28 @@ TEST(CategoryEntriesTest, RebuiltEntriesKeepTheirActiveFlags) {
     for (const output::CategoryEntry& entry : rebuilt)
         shown << entry.name + (entry.active ? " on" : " off");
     EXPECT_EQ(shown, QStringList({"Auto on", "Boot on", "essen off", Cafe + " off"}));
+}
+
+// A sub-category that bears the name of its main category's own entry, in any spelling,
+// counts its own bookings and keeps its own flag; the own entry keeps the main category's.
+TEST(CategoryEntriesTest, ASubCategoryNamedAsTheOwnEntryCountsApart) {
+    const QString sub = QStringLiteral("auto (ohne unterkategorie)");
+    output::CategoryEntries former = output::subCategoryEntries({"Auto:" + sub}, "Auto");
+    ASSERT_EQ(former.size(), 2u);
+    former[0].active = false;
+    const output::CategoryEntries rebuilt = output::withActiveFlagsOf(
+        output::subCategoryEntries({"Auto:" + sub.toUpper(), "Auto:Tank"}, "Auto"), former);
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ((std::vector<bool>{rebuilt[0].active, rebuilt[1].active, rebuilt[2].active}),
+              (std::vector<bool>{false, true, true}));
+
+    output::CategoryEntries bothOn = rebuilt;
+    bothOn[0].active = true;
+    output::EntryFinder finder(bothOn, "Auto");
+    const QString bookedOnSub = "Auto:" + sub;
+    EXPECT_EQ(finder.entriesOf(u"Auto"), std::vector<size_t>{0});
+    EXPECT_EQ(finder.entriesOf(bookedOnSub), std::vector<size_t>{1});
+    EXPECT_EQ(finder.entriesOf(u"Auto:Tank"), std::vector<size_t>{2});
 }
 
 // A booking counts for every active entry that names its category, and an answer given
