@@ -26,6 +26,7 @@
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "tests/support/address_space.h"
+#include "tests/support/booking_script.h"
 #include "tests/support/every_dialog.h"
 #include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
@@ -137,18 +138,7 @@ TEST_F(EvaluationPageViews, ABookingWhileThePageIsShownRunsIntoEveryViewWhenItsC
                                      {"Auto", "Essen"});
     const PageViews before = viewsOf(w);
     ASSERT_EQ(before.total, "Summe: 12,00 €");
-    interaction().expectModal(
-        [](QDialog& shown) {
-            auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-            QApplication::setActiveWindow(&dialog);
-            dialog.cbKat->setFocus(Qt::TabFocusReason);
-            testing_keys::typeAtFocus("Boot⇥Segel⇥");
-            dialog.edBuchung->setPlainText("Segel");
-            dialog.edBetrag->setText("123,45");
-            dialog.bnOK->click();
-            return ScriptedInteraction::resultOf(dialog);
-        },
-        "TF_Beleg");
+    testing_booking::expectTypedBooking(interaction(), "Boot⇥Segel⇥", "Segel", "123,45");
     QApplication::setActiveWindow(&w);
     pressKey(&w, Qt::Key_A, {}, Qt::ControlModifier);
     ASSERT_EQ(interaction().pendingSteps(), 0u);

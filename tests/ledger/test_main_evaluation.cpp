@@ -19,6 +19,7 @@
 #include "store/data.h"
 #include "store/qk_tools_fmx.h"
 #include "ledger/fBeleg.h"
+#include "tests/support/booking_script.h"
 #include "tests/support/keys.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/view_texts.h"
@@ -349,18 +350,7 @@ TEST_P(ChangedWhilePageIsOpen, CountsInTheNextRun) {
         main.mnu_Reopen->actions().first()->trigger();
         break;
     case Change::ByBooking:
-        interaction().expectModal(
-            [](QDialog& shown) {
-                auto& dialog = dynamic_cast<ledger::TF_Beleg&>(shown);
-                QApplication::setActiveWindow(&dialog);
-                dialog.cbKat->setFocus(Qt::TabFocusReason);
-                testing_keys::typeAtFocus("Boot⇥Segel⇥");
-                dialog.edBuchung->setPlainText("Segel");
-                dialog.edBetrag->setText("123,45");
-                dialog.bnOK->click();
-                return ScriptedInteraction::resultOf(dialog);
-            },
-            "TF_Beleg");
+        testing_booking::expectTypedBooking(interaction(), "Boot⇥Segel⇥", "Segel", "123,45");
         QApplication::setActiveWindow(&main);
         testing_keys::pressKey(&main, Qt::Key_A, {}, Qt::ControlModifier);
         expectedTotal = "125,45";
